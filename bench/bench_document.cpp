@@ -1,0 +1,77 @@
+// Decoding and opening large documents: 65,535 periodic frames (and 20,000 session
+// frames for the document), the most an instrument's logs can hold.
+#include "data/clock.h"
+#include "document/document_file.h"
+#include "document/document_image.h"
+#include "sim/sample_record.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kPeriodicFrames = 65535;
+constexpr int kSessionFrames = 20000;
+
+const std::string& LargeDocument()
+{
+    static const std::string path = [] {
+        std::string p = "/tmp/vidi-bench-" + std::to_string(::getpid()) + ".qvd";
+        vidi::CSentrova record;
+        vidi::sim::FillSampleRecord(record, kPeriodicFrames, kSessionFrames);
+        if (!vidi::SaveDocument(p, record).ok) std::abort();
+        std::atexit([] { std::remove(LargeDocument().c_str()); });
+        return p;
+    }();
+    return path;
+}
+
+void BM_DecodePeriodicBuffer(benchmark::State& state)
+{
+    vidi::CSentrova source;
+    vidi::sim::FillSampleRecord(source, kPeriodicFrames, 0);
+    const vidi::CBList& buffer = source.Buffer(vidi::BufferId::Periodic);
+    for (auto _ : state) {
+        vidi::CSentrova record;
+        for (const vidi::CBufferItem& item : buffer.Items()) record.pdl.DecodeRecord(item.Data());
+        benchmark::DoNotOptimize(record.pdl.Items().data());
+    }
+    state.counters["frames"] = static_cast<double>(buffer.Count());
+}
+BENCHMARK(BM_DecodePeriodicBuffer)->Unit(benchmark::kMillisecond);
+
+void BM_OpenLargeDocument(benchmark::State& state)
+{
+    const std::string& path = LargeDocument();
+    for (auto _ : state) {
+        vidi::CSentrova record;
+        if (!vidi::OpenDocument(path, record).ok) state.SkipWithError("open failed");
+        benchmark::DoNotOptimize(record.pdl.Items().data());
+    }
+}
+BENCHMARK(BM_OpenLargeDocument)->Unit(benchmark::kMillisecond);
+
+void BM_SaveLargeDocument(benchmark::State& state)
+{
+    vidi::CSentrova record;
+    vidi::sim::FillSampleRecord(record, kPeriodicFrames, kSessionFrames);
+    const std::string path = LargeDocument() + ".save";
+    for (auto _ : state)
+        if (!vidi::SaveDocument(path, record).ok) state.SkipWithError("save failed");
+    std::remove(path.c_str());
+}
+BENCHMARK(BM_SaveLargeDocument)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    vidi::CacheLocalTimeZone(); // as every program of ours does at start
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

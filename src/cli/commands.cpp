@@ -1,0 +1,17 @@
+#include "cli/cli.h"
+
+namespace vidi::cli {
+
+int RunInfo(const Args& args);
+int RunDump(const Args& args);
+
+namespace {
+const CSubcommand kSubcommands[] = {
+    {"info", "print a readable summary of a .qvd document", "FILE.qvd", RunInfo},
+    {"dump", "print the decoded instrument record of a .qvd document as JSON", "FILE.qvd", RunDump},
+};
+} // namespace
+
+std::span<const CSubcommand> Subcommands() { return kSubcommands; }
+
+} // namespace vidi::cli

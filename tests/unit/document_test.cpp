@@ -1,0 +1,213 @@
+#include "document/atomic_file.h"
+#include "document/document_file.h"
+#include "document/document_image.h"
+#include "sim/sample_record.h"
+
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace vidi;
+namespace fs = std::filesystem;
+
+namespace {
+
+class DocumentTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir = fs::temp_directory_path() / ("vidi-doc-" + std::to_string(::getpid()) + "-" +
+                                            testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+    std::string Path(const char* name) const { return (m_dir / name).string(); }
+
+    fs::path m_dir;
+};
+
+void ExpectSameRecord(const CSentrova& a, const CSentrova& b)
+{
+    EXPECT_EQ(a.instrumentClass, b.instrumentClass);
+    EXPECT_EQ(a.instrumentId, b.instrumentId);
+    EXPECT_EQ(a.lastTransferTime, b.lastTransferTime);
+    for (BufferId id : {BufferId::Setup, BufferId::General, BufferId::Sensor, BufferId::Periodic, BufferId::Session})
+        EXPECT_EQ(a.Buffer(id), b.Buffer(id));
+    EXPECT_EQ(a.general.name, b.general.name);
+    EXPECT_EQ(a.general.serialText, b.general.serialText);
+    EXPECT_EQ(a.general.firmwareText, b.general.firmwareText);
+    EXPECT_EQ(a.general.backlightText, b.general.backlightText);
+    for (size_t s = 0; s < 5; ++s) {
+        EXPECT_EQ(a.sensors[s].gasName, b.sensors[s].gasName);
+        EXPECT_EQ(a.sensors[s].fullScaleText, b.sensors[s].fullScaleText);
+        EXPECT_EQ(a.sensors[s].manufactureDateText, b.sensors[s].manufactureDateText);
+        for (size_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(a.sensors[s].alarms[i].valueText, b.sensors[s].alarms[i].valueText);
+            EXPECT_EQ(a.sensors[s].alarms[i].enable, b.sensors[s].alarms[i].enable);
+        }
+    }
+    EXPECT_EQ(a.periodicInterval, b.periodicInterval);
+    EXPECT_EQ(a.pdl.Items(), b.pdl.Items());
+    EXPECT_EQ(a.sdl.Events(), b.sdl.Events());
+    ASSERT_EQ(a.Sessions().size(), b.Sessions().size());
+    for (size_t i = 0; i < a.Sessions().size(); ++i) {
+        EXPECT_EQ(a.Sessions()[i].startTime, b.Sessions()[i].startTime);
+        EXPECT_EQ(a.Sessions()[i].endTime, b.Sessions()[i].endTime);
+        EXPECT_EQ(a.Sessions()[i].events, b.Sessions()[i].events);
+    }
+}
+
+std::vector<uint8_t> FileBytes(const std::string& path)
+{
+    std::vector<uint8_t> bytes;
+    std::string reason;
+    EXPECT_TRUE(ReadWholeFile(path, bytes, reason)) << reason;
+    return bytes;
+}
+
+void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+}
+
+} // namespace
+
+TEST(DocumentImage, Sizes)
+{
+    CSentrova r;
+    EXPECT_EQ(BuildDocumentImage(r).size(), 45u);
+    const auto image = BuildDocumentImage(r);
+    EXPECT_EQ(image[0], 45);
+    EXPECT_EQ(image[4], 0x01); // version 257, little-endian
+    EXPECT_EQ(image[5], 0x01);
+    const uint8_t identify[14] = {0x01, 0x11};
+    r.Buffer(BufferId::General).AddCopy(14, identify);
+    EXPECT_EQ(BuildDocumentImage(r).size(), 45u + 15u);
+}
+
+TEST_F(DocumentTest, SaveAndOpenGiveTheSameRecord)
+{
+    CSentrova saved;
+    sim::FillSampleRecord(saved, 400, 300);
+    saved.formatVersion = kFormatVersion256;
+    ASSERT_TRUE(SaveDocument(Path("a.qvd"), saved).ok);
+    EXPECT_EQ(saved.formatVersion, kFormatVersion257);
+
+    const auto bytes = FileBytes(Path("a.qvd"));
+    const std::vector<uint8_t> header(bytes.begin(), bytes.begin() + 10);
+    EXPECT_EQ(header, test::Bytes({0x1F, 0x8B, 0x08, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x0B}));
+
+    CSentrova opened;
+    const CFileResult result = OpenDocument(Path("a.qvd"), opened);
+    ASSERT_TRUE(result.ok) << result.reason;
+    ExpectSameRecord(saved, opened);
+    EXPECT_FALSE(opened.pdl.Items().empty());
+    EXPECT_FALSE(opened.Sessions().empty());
+}
+
+TEST_F(DocumentTest, UncompressedAndOlderFilesOpen)
+{
+    CSentrova saved;
+    sim::FillSampleRecord(saved, 20, 20);
+    std::vector<uint8_t> image = BuildDocumentImage(saved);
+    WriteBytes(Path("plain.qvd"), image);
+    CSentrova plain;
+    ASSERT_TRUE(OpenDocument(Path("plain.qvd"), plain).ok);
+    ExpectSameRecord(saved, plain);
+
+    // Version 256: no class byte, everything from the ID on one byte earlier.
+    std::vector<uint8_t> old(image.begin(), image.end());
+    old.erase(old.begin() + 8);
+    old[4] = 0x00;
+    const uint32_t length = static_cast<uint32_t>(old.size());
+    for (int i = 0; i < 4; ++i) old[static_cast<size_t>(i)] = static_cast<uint8_t>(length >> (8 * i));
+    WriteBytes(Path("old.qvd"), CompressDocument(old));
+    CSentrova opened;
+    ASSERT_TRUE(OpenDocument(Path("old.qvd"), opened).ok);
+    EXPECT_EQ(opened.formatVersion, kFormatVersion256);
+    EXPECT_EQ(opened.instrumentClass, 'U');
+    EXPECT_EQ(opened.instrumentId, saved.instrumentId);
+    EXPECT_EQ(opened.general.name, saved.general.name);
+}
+
+TEST_F(DocumentTest, DamagedOrForeignFilesFailWithAReason)
+{
+    CSentrova saved;
+    sim::FillSampleRecord(saved, 30, 30);
+    const std::vector<uint8_t> image = BuildDocumentImage(saved);
+    const std::vector<uint8_t> gz = CompressDocument(image);
+
+    auto withLength = [](std::vector<uint8_t> b, uint32_t length) {
+        for (int i = 0; i < 4; ++i) b[static_cast<size_t>(i)] = static_cast<uint8_t>(length >> (8 * i));
+        return b;
+    };
+    auto idZero = image;
+    std::fill(idZero.begin() + 9, idZero.begin() + 13, 0);
+    auto version = image;
+    version[4] = 0x02;
+    auto hugeCount = image;
+    hugeCount[25] = hugeCount[26] = hugeCount[27] = 0xFF;
+    auto corrupt = gz;
+    for (size_t i = 20; i < 40 && i < corrupt.size(); ++i) corrupt[i] ^= 0xA5;
+
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        const char* reason; // part of the reason
+    };
+    const Case cases[] = {
+        {"empty file", {}, "empty"},
+        {"three bytes", {1, 2, 3}, "too short"},
+        {"length says nothing follows", withLength(image, 4), "empty after"},
+        {"length beyond the file", withLength(image, static_cast<uint32_t>(image.size() + 10)), "truncated"},
+        {"truncated image", withLength(std::vector<uint8_t>(image.begin(), image.begin() + 60), 60), "runs past"},
+        {"truncated gzip", std::vector<uint8_t>(gz.begin(), gz.begin() + static_cast<long>(gz.size() / 2)), "truncated"},
+        {"corrupt gzip", corrupt, "damaged"},
+        {"version 258", version, "version"},
+        {"buffer count beyond the file", hugeCount, "more copies"},
+        {"instrument ID 0", idZero, "ID 0"},
+        {"text file", std::vector<uint8_t>({'h', 'e', 'l', 'l', 'o', '\n'}), "truncated"},
+    };
+    for (const Case& c : cases) {
+        WriteBytes(Path("bad.qvd"), c.bytes);
+        CSentrova r;
+        const CFileResult result = OpenDocument(Path("bad.qvd"), r);
+        EXPECT_FALSE(result.ok) << c.what;
+        EXPECT_NE(result.reason.find(c.reason), std::string::npos) << c.what << ": " << result.reason;
+    }
+    CSentrova r;
+    const CFileResult missing = OpenDocument(Path("missing.qvd"), r);
+    EXPECT_FALSE(missing.ok);
+    EXPECT_EQ(missing.reason, "No such file or directory");
+}
+
+TEST_F(DocumentTest, SavingIsAtomic)
+{
+    CSentrova first, second;
+    sim::FillSampleRecord(first, 10, 10);
+    ASSERT_TRUE(SaveDocument(Path("doc.qvd"), first).ok);
+    const auto before = FileBytes(Path("doc.qvd"));
+
+    // A save that cannot complete leaves no temporary file and no partial target behind.
+    fs::create_directories(Path("folder.qvd") + "/inside");
+    sim::FillSampleRecord(second, 50, 50);
+    EXPECT_FALSE(SaveDocument(Path("folder.qvd"), second).ok);
+    EXPECT_FALSE(SaveDocument(Path("no-such-folder/doc.qvd"), second).ok);
+    EXPECT_TRUE(fs::is_directory(Path("folder.qvd") + "/inside"));
+    size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(m_dir)) {
+        (void)entry;
+        ++files;
+    }
+    EXPECT_EQ(files, 2u); // doc.qvd and folder.qvd only
+    EXPECT_EQ(FileBytes(Path("doc.qvd")), before);
+
+    // A successful save replaces the file as a whole.
+    ASSERT_TRUE(SaveDocument(Path("doc.qvd"), second).ok);
+    CSentrova opened;
+    ASSERT_TRUE(OpenDocument(Path("doc.qvd"), opened).ok);
+    ExpectSameRecord(second, opened);
+}
