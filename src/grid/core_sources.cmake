@@ -1,0 +1,11 @@
+list(APPEND VIDI_CORE_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/cell_style.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/grid.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/grid_export.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/layout_alarm.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/layout_chart.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/layout_kit.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/layout_periodic.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/layout_report.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/layouts.cpp
+)

@@ -1,0 +1,67 @@
+#include "grid/grid_export.h"
+
+namespace vidi::grid {
+namespace {
+
+void AppendCell(const std::string& value, std::string& out)
+{
+    for (size_t i = 0; i < value.size(); ++i) {
+        const char ch = value[i];
+        if (ch == '\t') {
+            out += "\\t";
+        } else if (ch == '\r' || ch == '\n') {
+            out += ' ';
+            if (ch == '\r' && i + 1 < value.size() && value[i + 1] == '\n') ++i; // CR LF is one break
+        } else {
+            out += ch;
+        }
+    }
+}
+
+void AppendRow(const CGrid& grid, int r, std::string& out)
+{
+    for (int c = 1; c <= grid.ColCount(); ++c) {
+        if (c > 1) out += '\t';
+        AppendCell(grid.Value(r, c), out);
+    }
+    out += "\r\n";
+}
+
+} // namespace
+
+void ExportText(const CGrid& grid, std::string& out)
+{
+    for (int r = 1; r <= grid.RowCount(); ++r) AppendRow(grid, r, out);
+}
+
+std::string ExportText(const CGrid& grid)
+{
+    std::string out;
+    out.reserve(static_cast<size_t>(grid.RowCount()) * static_cast<size_t>(grid.ColCount() * 6 + 2));
+    ExportText(grid, out);
+    return out;
+}
+
+bool ExportText(const CGrid& grid, std::FILE* file)
+{
+    std::string chunk;
+    chunk.reserve(1 << 16);
+    for (int r = 1; r <= grid.RowCount(); ++r) {
+        AppendRow(grid, r, chunk);
+        if (chunk.size() >= (1 << 16) - 512 || r == grid.RowCount()) {
+            if (std::fwrite(chunk.data(), 1, chunk.size(), file) != chunk.size()) return false;
+            chunk.clear();
+        }
+    }
+    return std::fflush(file) == 0;
+}
+
+bool ExportTextFile(const CGrid& grid, const std::string& path)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    const bool ok = ExportText(grid, file);
+    return std::fclose(file) == 0 && ok;
+}
+
+} // namespace vidi::grid

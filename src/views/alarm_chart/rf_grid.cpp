@@ -1,0 +1,212 @@
+#include "views/alarm_chart/rf_grid.h"
+
+#include "data/format.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace vidi::views {
+
+using grid::CCellStyle;
+using grid::Control;
+
+namespace {
+
+constexpr int kRFResolution = 8; // two decimals
+constexpr int kMaxPasteLines = 1000;
+
+void Style(grid::CGrid& g, int r, int c, Control control, bool enabled, bool bold, const std::string& tooltip)
+{
+    g.ModifyStyle(r, c, [&](CCellStyle& s) {
+        s.control = control;
+        s.enabled = enabled;
+        s.readOnly = !enabled;
+        s.bold = bold;
+        s.hAlign = grid::HAlign::Centre;
+        s.tooltip = tooltip;
+    });
+}
+
+void WriteEntry(grid::CGrid& g, int r, const CRFDataSingle& e)
+{
+    g.SetValue(r, 2, e.gasTag);
+    for (int lamp = 0; lamp < 3; ++lamp) g.SetValue(r, 3 + lamp, e.factorTexts[static_cast<size_t>(lamp)]);
+}
+
+void ReadEntry(const grid::CGrid& g, int r, CRFDataSingle& e)
+{
+    e.gasTag = g.Value(r, 2);
+    for (size_t lamp = 0; lamp < 3; ++lamp) {
+        e.factorTexts[lamp] = g.Value(r, 3 + static_cast<int>(lamp));
+        e.factors[lamp] = static_cast<double>(std::strtof(e.factorTexts[lamp].c_str(), nullptr));
+    }
+}
+
+// Moves the factory block's two header rows to sit above its first row.
+void PlaceFactoryHeader(grid::CGrid& g, int factoryFirst)
+{
+    const int header = factoryFirst - 2;
+    if (header == kRFFactoryFirstRow - 2) return;
+    for (int c = 1; c <= 5; ++c) {
+        g.SetValue(header, c, g.Value(kRFFactoryFirstRow - 2, c));
+        g.SetValue(header + 1, c, g.Value(kRFFactoryFirstRow - 1, c));
+        g.SetValue(kRFFactoryFirstRow - 2, c, "");
+        g.SetValue(kRFFactoryFirstRow - 1, c, "");
+    }
+}
+
+bool ParseCount(const std::string& text, int& out)
+{
+    char* end = nullptr;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    if (end == text.c_str() || v < 0 || v > kMaxRFEntries) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+} // namespace
+
+int RFFactoryFirstRow(int userCount) { return kRFFactoryFirstRow + std::max(0, userCount - kRFUserRoom); }
+
+void WriteRFButtons(CAlarmPage& page)
+{
+    grid::CGrid& g = page.grid;
+    const struct {
+        int row;
+        const char* caption;
+    } buttons[] = {{kRFReadInstrumentRow, "Read RFs from Instrument"},
+                   {kRFReadFileRow, "Read RFs from File"},
+                   {kRFWriteFileRow, "Write RFs to File"},
+                   {kRFUpdateRow, "Update RFs to Instrument"}};
+    for (const auto& b : buttons) {
+        g.SetCovered({b.row, kRFButtonColumn, b.row + 1, kRFButtonColumn + 1});
+        g.SetValue(b.row, kRFButtonColumn, b.caption);
+        Style(g, b.row, kRFButtonColumn, Control::PushButton, true, false, {});
+    }
+}
+
+void FillRFGrid(CAlarmPage& page, const CSentrova& rec, const CRFEntries& entries)
+{
+    grid::CGrid& g = page.grid;
+    const CRFData& rf = rec.rf;
+    g.SetValue(kRFCountRow, 4, Format("%d", rf.revision));
+    g.SetValue(kRFCountRow, 6, Format("%d", rf.defaultCount));
+    g.SetValue(kRFCountRow, 8, Format("%d", rf.totalCount - rf.defaultCount));
+    for (int c : {4, 6, 8}) Style(g, kRFCountRow, c, Control::StaticText, false, true, {});
+    if (!rf.loaded) return;
+
+    const int total = std::clamp(rf.totalCount, 0, kMaxRFEntries);
+    const int defaults = std::clamp(rf.defaultCount, 0, total);
+    const int factoryFirst = RFFactoryFirstRow(total - defaults);
+    PlaceFactoryHeader(g, factoryFirst);
+    int r = factoryFirst;
+    for (int i = defaults - 1; i >= 0; --i, ++r) {
+        WriteEntry(g, r, entries[static_cast<size_t>(i)]);
+        Style(g, r, 2, Control::StaticText, false, false, {});
+        for (int c = 3; c <= 5; ++c) Style(g, r, c, Control::StaticText, false, true, {});
+    }
+    const std::string factorTip = Format("Enter a value between %0#.2f and %0#.2f", 0.0, 40.0);
+    r = kRFUserFirstRow;
+    for (int i = total - 1; i >= defaults; --i, ++r) {
+        WriteEntry(g, r, entries[static_cast<size_t>(i)]);
+        Style(g, r, 2, Control::Edit, true, false, "Enter an 8 character name");
+        for (int c = 3; c <= 5; ++c) Style(g, r, c, Control::NumericEdit, true, false, factorTip);
+        page.edit.SetRowRange(r, 0, 40, kRFResolution);
+    }
+}
+
+bool ReadRFGrid(const grid::CGrid& g, CSentrova& rec)
+{
+    CRFData& rf = rec.rf;
+    if (!rf.loaded) return false;
+    int revision = 0, defaults = 0, users = 0;
+    const std::string revisionText = g.Value(kRFCountRow, 4);
+    if (!ParseCount(g.Value(kRFCountRow, 6), defaults) || !ParseCount(g.Value(kRFCountRow, 8), users)) return false;
+    if (defaults + users > kMaxRFEntries) return false;
+    revision = std::atoi(revisionText.c_str());
+    rf.revision = revision;
+    rf.defaultCount = defaults;
+    rf.totalCount = defaults + users;
+    int r = RFFactoryFirstRow(users);
+    for (int i = defaults - 1; i >= 0; --i, ++r) ReadEntry(g, r, rf.entries[static_cast<size_t>(i)]);
+    r = kRFUserFirstRow;
+    for (int i = rf.totalCount - 1; i >= defaults; --i, ++r) ReadEntry(g, r, rf.entries[static_cast<size_t>(i)]);
+    return true;
+}
+
+std::string RFFileText(const grid::CGrid& g)
+{
+    std::string out;
+    const int last = std::max(kRFFileLastRow, g.RowCount());
+    for (int r = kRFFileFirstRow; r <= last; ++r) {
+        for (int c = 1; c <= kRFFileColumns; ++c) {
+            if (c > 1) out += '\t';
+            for (char ch : g.Value(r, c)) {
+                if (ch == '\t') out += "\\t";
+                else if (ch == '\n') out += "\\n";
+                else if (ch == '\r') out += "\\r";
+                else out += ch;
+            }
+        }
+        out += "\r\n";
+    }
+    return out;
+}
+
+bool WriteRFFile(const grid::CGrid& g, const std::string& path)
+{
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    if (!file) return false;
+    const std::string text = RFFileText(g);
+    file.write(text.data(), static_cast<std::streamsize>(text.size()));
+    file.close();
+    return !file.fail();
+}
+
+void PasteRFText(grid::CGrid& g, const std::string& text)
+{
+    const auto unescape = [](const std::string& field) {
+        std::string out;
+        for (size_t i = 0; i < field.size(); ++i) {
+            if (field[i] == '\\' && i + 1 < field.size() && (field[i + 1] == 't' || field[i + 1] == 'n' || field[i + 1] == 'r')) {
+                out += field[i + 1] == 't' ? '\t' : field[i + 1] == 'n' ? '\n' : '\r';
+                ++i;
+            } else {
+                out += field[i];
+            }
+        }
+        return out;
+    };
+    size_t pos = 0;
+    int r = kRFFileFirstRow;
+    while (pos < text.size() && r < kRFFileFirstRow + kMaxPasteLines) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(pos, end - pos);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        size_t fieldStart = 0;
+        for (int c = 1; c <= kRFFileColumns; ++c) {
+            const size_t tab = line.find('\t', fieldStart);
+            const std::string field = line.substr(fieldStart, tab == std::string::npos ? std::string::npos : tab - fieldStart);
+            g.SetValue(r, c, unescape(field));
+            if (tab == std::string::npos) break;
+            fieldStart = tab + 1;
+        }
+        pos = end + 1;
+        ++r;
+    }
+}
+
+bool ReadRFFile(grid::CGrid& g, const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return false;
+    std::ostringstream text;
+    text << file.rdbuf();
+    PasteRFText(g, text.str());
+    return true;
+}
+
+} // namespace vidi::views

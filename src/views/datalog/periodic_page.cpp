@@ -1,0 +1,190 @@
+#include "views/datalog/periodic_page.h"
+
+#include "data/format.h"
+#include "grid/layouts.h"
+#include "views/datalog/datalog_header.h"
+#include "views/instrument/page_rules.h"
+
+namespace vidi::views {
+
+using grid::CCellStyle;
+using grid::CRange;
+using grid::HAlign;
+using grid::Pen;
+using grid::Side;
+using grid::StyleId;
+using grid::VAlign;
+
+namespace {
+
+constexpr int kFirstDataRow = 12;
+constexpr grid::CColour kHeadingBlue{0, 0, 160};
+constexpr grid::CColour kAtmosphericGreen{0, 128, 0};
+
+void HeadingStyle(CCellStyle& s)
+{
+    s.bold = true;
+    s.textColour = kHeadingBlue;
+    s.hAlign = HAlign::Centre;
+    s.vAlign = VAlign::Centre;
+}
+
+void DataStyle(CCellStyle& s)
+{
+    s.hAlign = HAlign::Right;
+    s.vAlign = VAlign::Centre;
+}
+
+template <typename Fn> StyleId Derive(grid::CGrid& g, Fn&& change)
+{
+    CCellStyle s = g.Styles().Get(grid::kDefaultStyle);
+    change(s);
+    return g.Intern(s);
+}
+
+// The styles of the data rows, made once per page.
+struct CRowStyles {
+    StyleId date, time, data, value;
+    explicit CRowStyles(grid::CGrid& g)
+    {
+        date = Derive(g, [](CCellStyle& s) {
+            s.hAlign = HAlign::Centre;
+            s.SetBorder(Side::Left, Pen::Dotted).SetBorder(Side::Right, Pen::Dotted).SetBorder(Side::Bottom, Pen::Dotted);
+        });
+        time = Derive(g, [](CCellStyle& s) {
+            s.hAlign = HAlign::Centre;
+            s.SetBorder(Side::Right, Pen::Dotted).SetBorder(Side::Bottom, Pen::Dotted);
+        });
+        data = Derive(g, DataStyle);
+        value = Derive(g, [](CCellStyle& s) {
+            DataStyle(s);
+            s.SetBorder(Side::Right, Pen::Dotted).SetBorder(Side::Bottom, Pen::Dotted);
+        });
+    }
+};
+
+void WriteHeadings(grid::CGrid& g, const CSentrova& record)
+{
+    g.ModifyStyle(10, 1, [](CCellStyle& s) {
+        s.SetBorder(Side::Top, Pen::Solid).SetBorder(Side::Left, Pen::Dotted).SetBorder(Side::Right, Pen::Dotted);
+    });
+    g.ModifyStyle(10, 2, [](CCellStyle& s) { s.SetBorder(Side::Top, Pen::Solid).SetBorder(Side::Right, Pen::Dotted); });
+    g.ModifyStyle(CRange{11, 1, 11, 2}, HeadingStyle);
+    g.SetValue(11, 1, "Date");
+    g.ModifyStyle(11, 1, [](CCellStyle& s) {
+        s.SetBorder(Side::Left, Pen::Dotted).SetBorder(Side::Right, Pen::Dotted).SetBorder(Side::Bottom, Pen::Dotted);
+    });
+    g.SetValue(11, 2, "Time");
+    g.ModifyStyle(11, 2, [](CCellStyle& s) { s.SetBorder(Side::Right, Pen::Dotted).SetBorder(Side::Bottom, Pen::Dotted); });
+
+    const int oxygen = PeriodicOxygenSlot(record);
+    int c = 3;
+    for (int slot : PeriodicSensorSlots(record)) {
+        g.SetCovered({10, c, 10, c + 1});
+        g.SetValue(10, c, record.sensors[static_cast<size_t>(slot)].gasName);
+        g.ModifyStyle(CRange{10, c, 10, c + 1}, [](CCellStyle& s) {
+            HeadingStyle(s);
+            s.SetBorder(Side::Top, Pen::Solid).SetBorder(Side::Bottom, Pen::Dotted).SetBorder(Side::Right, Pen::Dotted);
+        });
+        g.ModifyStyle(CRange{11, c, 11, c + 1}, [](CCellStyle& s) {
+            HeadingStyle(s);
+            s.SetBorder(Side::Right, Pen::Dotted).SetBorder(Side::Bottom, Pen::Dotted);
+        });
+        const bool isOxygen = slot == oxygen;
+        g.SetValue(11, c, isOxygen ? "Min" : "Avg");
+        g.SetValue(11, c + 1, isOxygen ? "Max" : "Peak");
+        c += 2;
+    }
+}
+
+void WriteTimeCells(grid::CGrid& g, int r, std::time_t t, const CRowStyles& st)
+{
+    g.SetCell(r, 1, FormatTime(t, "%m-%d-%Y"), st.date);
+    g.SetCell(r, 2, FormatTime(t, "%I:%M:%S %p"), st.time);
+    for (int c = 3; c <= 12; ++c) g.SetStyle(r, c, st.data);
+}
+
+void WriteGasRow(grid::CGrid& g, int r, const CSentrova& record, const CPGasReading& gas,
+                 const std::vector<int>& slots, const CRowStyles& st)
+{
+    int c = 3;
+    for (int slot : slots) {
+        const auto i = static_cast<size_t>(slot);
+        const CSensorData& sensor = record.sensors[i];
+        g.SetCell(r, c, gas.averagePresent[i] ? sensor.FormatValue(gas.average[i]) : std::string("NA"), st.value);
+        g.SetCell(r, c + 1, gas.peakPresent[i] ? sensor.FormatValue(gas.peak[i]) : std::string("NA"), st.value);
+        c += 2;
+    }
+}
+
+void WriteAtmosphericRow(grid::CGrid& g, int r, const CSentrova& record, const CPAtmospheric& a)
+{
+    const char cls = record.instrumentClass;
+    const bool temperatureOnly = cls == 'D' || cls == '3' || cls == '4';
+    g.SetValue(r, 3, temperatureOnly ? Format("Temperature: %d C", int(a.temperature))
+                                     : Format("Atmospheric Reading: Pressure: %d mm: Temperature: %d C",
+                                              int(a.pressure), int(a.temperature)));
+    g.ModifyStyle(r, 3, [](CCellStyle& s) {
+        s.italic = true;
+        s.textColour = kAtmosphericGreen;
+        s.vAlign = VAlign::Centre;
+        s.SetBorder(Side::Bottom, Pen::Dotted);
+    });
+    const int n = record.general.installedCount;
+    for (int k = 0; k < n; ++k) g.SetBorder(CRange{r, 3 + 2 * k, r, 4 + 2 * k}, Side::Bottom, Pen::Dotted);
+    g.SetBorder(r, 2 + 2 * n, Side::Right, Pen::Dotted);
+}
+
+} // namespace
+
+std::vector<int> PeriodicSensorSlots(const CSentrova& record)
+{
+    std::vector<int> slots;
+    const int n = SensorSlotCount(record);
+    for (int i = 0; i < n; ++i)
+        if (record.sensors[static_cast<size_t>(i)].hasData) slots.push_back(i);
+    return slots;
+}
+
+int PeriodicOxygenSlot(const CSentrova& record)
+{
+    if (record.instrumentClass != '4') return 1;
+    for (int i = 0; i < 5; ++i)
+        if (EqualsNoCase(record.sensors[static_cast<size_t>(i)].gasName, "O2")) return i;
+    return -1;
+}
+
+void FillPeriodicGrid(grid::CGrid& g, const CSentrova& record)
+{
+    const std::vector<CPeriodicItem>& items = record.pdl.Items();
+    const int needed = static_cast<int>(items.size()) + kFirstDataRow;
+    if (g.RowCount() < needed) g.SetRowCount(needed);
+    if (g.ColCount() < 12) g.SetColCount(12);
+
+    WriteDatalogHeader(g, record, {6, 8, 5});
+    WriteHeadings(g, record);
+
+    const std::vector<int> slots = PeriodicSensorSlots(record);
+    const CRowStyles styles(g);
+    int r = kFirstDataRow;
+    for (const CPeriodicItem& item : items) {
+        if (item.kind == CPeriodicItem::kGas) {
+            WriteTimeCells(g, r, item.time, styles);
+            WriteGasRow(g, r, record, item.gas, slots, styles);
+            ++r;
+        } else if (item.kind == CPeriodicItem::kAtmospheric && record.displayAtmospheric) {
+            WriteTimeCells(g, r, item.time, styles);
+            WriteAtmosphericRow(g, r, record, item.atmospheric);
+            ++r;
+        }
+    }
+}
+
+grid::CGrid BuildPeriodicPage(const CSentrova& record)
+{
+    grid::CGrid g = grid::LayoutOrEmpty(grid::kPeriodicLayout);
+    FillPeriodicGrid(g, record);
+    return g;
+}
+
+} // namespace vidi::views
