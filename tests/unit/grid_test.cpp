@@ -1,0 +1,97 @@
+#include "grid/grid.h"
+#include "grid/grid_export.h"
+#include "grid/layouts.h"
+
+#include <gtest/gtest.h>
+
+namespace vidi::grid {
+namespace {
+
+TEST(Grid, ExportWritesEveryCellWithTabsAndCrLf)
+{
+    CGrid g(2, 3);
+    g.SetValue(1, 1, kTitleBitmap);
+    g.SetValue(1, 3, "a\tb");
+    g.SetValue(2, 2, "line1\nline2\r\nline3\rx");
+    EXPECT_EQ(ExportText(g), "#BMP(\"ORDASKTITLE2\")\t\ta\\tb\r\n\tline1 line2 line3 x\t\r\n");
+}
+
+TEST(Grid, ExportToAFolderThatDoesNotExistFails)
+{
+    CGrid g(1, 1);
+    EXPECT_FALSE(ExportTextFile(g, "/nonexistent-folder/x/out.txt"));
+}
+
+TEST(Grid, CoveredRangesMoveWithInsertedRows)
+{
+    CGrid g(10, 5);
+    g.SetCovered({2, 2, 4, 3});
+    g.SetCovered({6, 1, 6, 2});
+    EXPECT_EQ(g.CoveringRange(3, 3), (CRange{2, 2, 4, 3}));
+    EXPECT_FALSE(g.CoveringRange(5, 2).has_value());
+    g.SetValue(6, 1, "kept");
+    g.InsertRows(5, 2);
+    EXPECT_EQ(g.RowCount(), 12);
+    EXPECT_EQ(g.Value(8, 1), "kept");
+    EXPECT_EQ(g.CoveringRange(8, 2), (CRange{8, 1, 8, 2}));
+    EXPECT_EQ(g.CoveredRanges().size(), 2u);
+}
+
+TEST(Grid, StylesAreSharedAndChangesStayLocal)
+{
+    CGrid g(3, 3);
+    g.SetBorder(1, 1, Side::Bottom, Pen::Dotted);
+    g.SetBorder(2, 2, Side::Bottom, Pen::Dotted);
+    EXPECT_EQ(g.StyleIdAt(1, 1), g.StyleIdAt(2, 2));
+    EXPECT_EQ(g.Style(1, 1).Border(Side::Bottom), Pen::Dotted);
+    EXPECT_EQ(g.Style(1, 2).Border(Side::Bottom), Pen::None);
+    EXPECT_EQ(g.Styles().Size(), 2u);
+}
+
+TEST(Grid, PageTokensExpand)
+{
+    const CPageContext ctx{"12-13-2026", 3, 9, "p00012345"};
+    EXPECT_EQ(ExpandPageTokens("$D", ctx), "12-13-2026");
+    EXPECT_EQ(ExpandPageTokens("$P / $N", ctx), "3 / 9");
+    EXPECT_EQ(ExpandPageTokens("$R costs $$5 $x", ctx), "p00012345 costs $5 $x");
+}
+
+TEST(Layouts, SizesLabelsAndHeaders)
+{
+    struct Case {
+        std::string_view name;
+        int rows, cols;
+        int labelRow, labelCol;
+        const char* label;
+        const char* headerRight;
+    };
+    const Case cases[] = {
+        {kPeriodicLayout, 30, 13, 9, 1, "Periodic Data Log", "$P / $N"},
+        {kSessionLayout, 30, 10, 6, 3, "Model Number:", "$P/$N"},
+        {kReportLayout, 48, 11, 26, 7, "Alarm Status", "$P / $N"},
+        {kAlarmRFLayout, 151, 8, 30, 3, "Revison:", "$P / $N"},
+        {kChartLayout, 61, 10, 23, 1, "Full Scale:", "$P / $N"},
+        {kChartOLayout, 61, 10, 35, 8, "Last Calibration Date:", "$P / $N"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name));
+        std::optional<CGrid> g = LoadLayout(c.name);
+        ASSERT_TRUE(g.has_value());
+        EXPECT_EQ(g->RowCount(), c.rows);
+        EXPECT_EQ(g->ColCount(), c.cols);
+        EXPECT_EQ(g->Value(c.labelRow, c.labelCol), c.label);
+        EXPECT_EQ(g->Style(c.labelRow, c.labelCol).fontFamily, "Arial");
+        EXPECT_EQ(g->PrintHeader().left.text, "$D");
+        EXPECT_EQ(g->PrintHeader().right.text, c.headerRight);
+    }
+    const CGrid session = *LoadLayout(kSessionLayout);
+    EXPECT_EQ(session.PrintFooter().centre, (CPageText{"$R", true, 16}));
+    const CGrid periodic = *LoadLayout(kPeriodicLayout);
+    EXPECT_EQ(periodic.Style(4, 1).pointSize, 11);
+    EXPECT_EQ(periodic.Style(5, 1).pointSize, 12);
+    EXPECT_TRUE(periodic.Style(6, 3).bold);
+    EXPECT_FALSE(LoadLayout("NOPE_OGL").has_value());
+}
+
+} // namespace
+} // namespace vidi::grid
