@@ -44,17 +44,20 @@ void ReadEntry(const grid::CGrid& g, int r, CRFDataSingle& e)
     }
 }
 
-// Moves the factory block's two header rows to sit above its first row.
+// Puts the factory block's two header rows above its first row (the layout has them at
+// rows 49 and 50, where they stay unless many user entries push the block down).
 void PlaceFactoryHeader(grid::CGrid& g, int factoryFirst)
 {
     const int header = factoryFirst - 2;
     if (header == kRFFactoryFirstRow - 2) return;
-    for (int c = 1; c <= 5; ++c) {
-        g.SetValue(header, c, g.Value(kRFFactoryFirstRow - 2, c));
-        g.SetValue(header + 1, c, g.Value(kRFFactoryFirstRow - 1, c));
-        g.SetValue(kRFFactoryFirstRow - 2, c, "");
-        g.SetValue(kRFFactoryFirstRow - 1, c, "");
-    }
+    static const char* const kHeader[2][5] = {{"Factory", "Gas Tag", "9.8 Bulb RF", "10.6 Bulb RF", "11.7 Bulb RF"},
+                                              {"Defaults", "", "", "", ""}};
+    for (int i = 0; i < 2; ++i)
+        for (int c = 1; c <= 5; ++c) {
+            if (g.Value(kRFFactoryFirstRow - 2 + i, c) == kHeader[i][c - 1]) g.SetValue(kRFFactoryFirstRow - 2 + i, c, "");
+            g.SetValue(header + i, c, kHeader[i][c - 1]);
+            g.ModifyStyle(header + i, c, [](CCellStyle& s) { s.bold = true; });
+        }
 }
 
 bool ParseCount(const std::string& text, int& out)
@@ -68,7 +71,10 @@ bool ParseCount(const std::string& text, int& out)
 
 } // namespace
 
-int RFFactoryFirstRow(int userCount) { return kRFFactoryFirstRow + std::max(0, userCount - kRFUserRoom); }
+int RFFactoryFirstRow(int userCount)
+{
+    return kRFFactoryFirstRow + std::max(0, userCount - kRFUserRoom);
+}
 
 void WriteRFButtons(CAlarmPage& page)
 {

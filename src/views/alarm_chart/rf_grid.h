@@ -13,7 +13,7 @@ namespace vidi::views {
 
 constexpr int kRFCountRow = 30;
 constexpr int kRFUserFirstRow = 38;
-constexpr int kRFUserRoom = 13; // user rows before the factory block
+constexpr int kRFUserRoom = 11; // user rows (38-48) above the factory block's header rows
 constexpr int kRFFactoryFirstRow = 51;
 constexpr int kRFFileFirstRow = 30, kRFFileLastRow = 151, kRFFileColumns = 8;
 
@@ -23,8 +23,8 @@ constexpr int kRFButtonColumn = 7;
 
 using CRFEntries = std::array<CRFDataSingle, kMaxRFEntries>;
 
-// First row of the factory block: row 51, moved down when more than 13 user entries
-// need rows (its two header rows move with it).
+// First row of the factory block: row 51, moved down when more than 11 user entries
+// would reach its two header rows (49, 50), which then move with it.
 int RFFactoryFirstRow(int userCount);
 
 void WriteRFButtons(CAlarmPage& page);
