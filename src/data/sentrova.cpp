@@ -153,7 +153,7 @@ void CSentrova::StoreReply(uint16_t code, const uint8_t* data, uint8_t dataLengt
     const uint8_t n = static_cast<uint8_t>(std::min<int>(dataLength, 253));
     copy[0] = static_cast<uint8_t>(code >> 8);
     copy[1] = static_cast<uint8_t>(code);
-    std::memcpy(copy + 2, data, n);
+    if (n > 0) std::memcpy(copy + 2, data, n);
     Buffer(BufferOf(code)).AddCopy(static_cast<uint8_t>(n + 2), copy);
 }
 
@@ -164,7 +164,7 @@ void CSentrova::DecodeStoredRecords()
     uint8_t scratch[kSessionFrameData];
     auto padded = [&scratch](const CBufferItem& item) {
         std::memset(scratch, 0, sizeof scratch);
-        std::memcpy(scratch, item.Data(), std::min(item.DataLength(), sizeof scratch));
+        if (item.DataLength() > 0) std::memcpy(scratch, item.Data(), std::min(item.DataLength(), sizeof scratch));
         return scratch;
     };
     for (BufferId id : {BufferId::Setup, BufferId::General, BufferId::Sensor}) {

@@ -27,6 +27,7 @@ public:
     }
     void Bytes(const uint8_t* b, size_t n)
     {
+        if (n == 0) return; // an empty copy may hold no storage at all
         std::memcpy(m_p, b, n);
         m_p += n;
     }

@@ -184,6 +184,24 @@ TEST_F(DocumentTest, DamagedOrForeignFilesFailWithAReason)
     EXPECT_EQ(missing.reason, "No such file or directory");
 }
 
+TEST(DocumentImage, EmptyAndShortCopiesRoundTrip)
+{
+    // Damaged files can hold copies of 0 or 1 bytes; they are kept, skipped when decoding,
+    // and written back as they were.
+    CSentrova r;
+    r.instrumentId = 3;
+    r.Buffer(BufferId::General).AddCopy(0, nullptr);
+    const uint8_t one[] = {0x01};
+    r.Buffer(BufferId::Sensor).AddCopy(1, one);
+    const uint8_t codeOnly[] = {0x40, 0x11};
+    r.Buffer(BufferId::Periodic).AddCopy(2, codeOnly);
+    CSentrova reread;
+    ASSERT_TRUE(LoadDocumentImage(BuildDocumentImage(r), reread).ok);
+    EXPECT_EQ(reread.Buffer(BufferId::General), r.Buffer(BufferId::General));
+    EXPECT_EQ(reread.Buffer(BufferId::Sensor), r.Buffer(BufferId::Sensor));
+    EXPECT_EQ(reread.pdl.Items().size(), 0u); // kind 0: ignored
+}
+
 TEST_F(DocumentTest, SavingIsAtomic)
 {
     CSentrova first, second;
