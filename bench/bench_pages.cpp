@@ -8,7 +8,9 @@
 
 #include <benchmark/benchmark.h>
 
+#if defined(__GLIBC__)
 #include <malloc.h>
+#endif
 
 namespace {
 
@@ -23,11 +25,16 @@ const vidi::CSentrova& LargeRecord()
     return *record;
 }
 
-// Bytes the heap holds in use (what a built page adds when measured around it).
+// Bytes the heap holds in use (what a built page adds when measured around it); 0 where
+// the C library cannot tell.
 size_t HeapInUse()
 {
+#if defined(__GLIBC__)
     const struct mallinfo2 info = mallinfo2();
     return info.uordblks + info.hblkhd;
+#else
+    return 0;
+#endif
 }
 
 template <vidi::grid::CGrid (*Build)(const vidi::CSentrova&)> void BM_BuildAndExport(benchmark::State& state)
