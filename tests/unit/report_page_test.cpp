@@ -128,3 +128,29 @@ TEST(ReportPage, AlarmRows)
 
 } // namespace
 } // namespace vidi::views
+
+#include "views/datalog/periodic_page.h"
+#include "views/datalog/session_page.h"
+
+namespace vidi::views {
+namespace {
+
+TEST(Pages, WithoutALayoutTheValuesStillLand)
+{
+    const CSentrova r = test::MakeRecord('U', 0, {{0, "CO"}});
+    grid::CGrid report, periodic, session;
+    FillReportGrid(report, r);
+    FillPeriodicGrid(periodic, r);
+    FillSessionGrid(session, r, {});
+    EXPECT_EQ(report.Value(1, 5), "42");
+    EXPECT_EQ(report.Value(11, 4), "CO");
+    EXPECT_EQ(report.ColCount(), 11);
+    EXPECT_EQ(periodic.Value(1, 6), "42");
+    EXPECT_EQ(periodic.Value(10, 3), "CO");
+    EXPECT_EQ(periodic.RowCount(), 12);
+    EXPECT_EQ(session.Value(4, 5), "Alkaline");
+    EXPECT_EQ(session.Value(1, 1), "#BMP(\"ORDASKTITLE2\")");
+}
+
+} // namespace
+} // namespace vidi::views
