@@ -129,6 +129,19 @@ std::vector<CRange> CGrid::CoveredRanges() const
     return out;
 }
 
+void CGrid::HiddenColumns(int r, std::vector<char>& hidden) const
+{
+    hidden.assign(static_cast<size_t>(m_cols), 0);
+    if (r < 1 || r > RowCount()) return;
+    const int first = std::max(1, r - m_maxCoverRows + 1);
+    for (int top = first; top <= r; ++top)
+        for (const CCover& cover : m_rows[static_cast<size_t>(top - 1)].covers) {
+            if (top + cover.rows - 1 < r) continue;
+            for (int c = cover.col; c < cover.col + cover.cols && c <= m_cols; ++c)
+                if (top != r || c != cover.col) hidden[static_cast<size_t>(c - 1)] = 1;
+        }
+}
+
 void CGrid::SetColWidth(int c, int points)
 {
     if (c < 1) return;

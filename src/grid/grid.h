@@ -107,6 +107,9 @@ public:
     std::optional<CRange> CoveringRange(int r, int c) const;
     // Every covered range, in row order of their top-left cells.
     std::vector<CRange> CoveredRanges() const;
+    // Marks, for row r, the columns whose cells lie under a covered range without being
+    // its top-left cell (hidden[c - 1] != 0); `hidden` is sized to the column count.
+    void HiddenColumns(int r, std::vector<char>& hidden) const;
 
     // --- geometry in points (1/72 inch); 0 means the default ---
     void SetColWidth(int c, int points);

@@ -1,5 +1,7 @@
 #include "grid/grid_export.h"
 
+#include <vector>
+
 namespace vidi::grid {
 namespace {
 
@@ -18,11 +20,13 @@ void AppendCell(const std::string& value, std::string& out)
     }
 }
 
-void AppendRow(const CGrid& grid, int r, std::string& out)
+// Cells hidden under a covered range are written as empty fields.
+void AppendRow(const CGrid& grid, int r, std::vector<char>& hidden, std::string& out)
 {
+    grid.HiddenColumns(r, hidden);
     for (int c = 1; c <= grid.ColCount(); ++c) {
         if (c > 1) out += '\t';
-        AppendCell(grid.Value(r, c), out);
+        if (!hidden[static_cast<size_t>(c - 1)]) AppendCell(grid.Value(r, c), out);
     }
     out += "\r\n";
 }
@@ -31,7 +35,8 @@ void AppendRow(const CGrid& grid, int r, std::string& out)
 
 void ExportText(const CGrid& grid, std::string& out)
 {
-    for (int r = 1; r <= grid.RowCount(); ++r) AppendRow(grid, r, out);
+    std::vector<char> hidden;
+    for (int r = 1; r <= grid.RowCount(); ++r) AppendRow(grid, r, hidden, out);
 }
 
 std::string ExportText(const CGrid& grid)
@@ -46,8 +51,9 @@ bool ExportText(const CGrid& grid, std::FILE* file)
 {
     std::string chunk;
     chunk.reserve(1 << 16);
+    std::vector<char> hidden;
     for (int r = 1; r <= grid.RowCount(); ++r) {
-        AppendRow(grid, r, chunk);
+        AppendRow(grid, r, hidden, chunk);
         if (chunk.size() >= (1 << 16) - 512 || r == grid.RowCount()) {
             if (std::fwrite(chunk.data(), 1, chunk.size(), file) != chunk.size()) return false;
             chunk.clear();

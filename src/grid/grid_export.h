@@ -1,6 +1,7 @@
 // The text export of a page: every cell from (1,1) to the last row and column, one TAB
 // between the cells of a row, CR LF after every row. A line break inside a cell is
-// written as one blank and a TAB as a backslash and "t"; a bitmap cell gives its value.
+// written as one blank and a TAB as a backslash and "t"; a bitmap cell gives its value;
+// cells hidden under a covered range give empty fields.
 #pragma once
 
 #include "grid/grid.h"

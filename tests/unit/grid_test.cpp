@@ -95,3 +95,18 @@ TEST(Layouts, SizesLabelsAndHeaders)
 
 } // namespace
 } // namespace vidi::grid
+
+namespace vidi::grid {
+namespace {
+
+TEST(Grid, ExportWritesCellsHiddenUnderACoveredRangeAsEmptyFields)
+{
+    CGrid g(3, 3);
+    for (int r = 1; r <= 3; ++r)
+        for (int c = 1; c <= 3; ++c) g.SetValue(r, c, std::to_string(r) + std::to_string(c));
+    g.SetCovered({1, 2, 2, 3});
+    EXPECT_EQ(ExportText(g), "11\t12\t\r\n21\t\t\r\n31\t32\t33\r\n");
+}
+
+} // namespace
+} // namespace vidi::grid

@@ -1,5 +1,6 @@
 #include "page_fixtures.h"
 
+#include "grid/grid_export.h"
 #include "views/instrument/report_page.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +102,10 @@ TEST(ReportPage, HeaderAndOptionsByClass)
     EXPECT_EQ(g.Value(5, 5), "3.50");
     EXPECT_EQ(g.CoveringRange(4, 10), (grid::CRange{1, 7, 7, 11}));
     EXPECT_EQ(g.Value(1, 7), "");
+    // The hidden options area exports as empty fields.
+    const std::string text = grid::ExportText(g);
+    EXPECT_EQ(text.find("Operating Beep"), std::string::npos);
+    EXPECT_EQ(text.substr(0, text.find("\r\n")), "#BMP(\"ORDASKTITLE2\")\t\tID:\t\t42\t\t\t\t\t\t");
 
     g = BuildReportPage(WithAlarms(MakeRecord('4', 0, {{0, "CO"}})));
     EXPECT_EQ(g.Value(1, 7), "Instrument Options");
