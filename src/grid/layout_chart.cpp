@@ -13,7 +13,7 @@ CGrid ChartBase()
     g.SetDefaultStyle(kit::PageStyle());
     kit::PutColumnWidths(g, {56, 56, 56, 56, 56, 56, 56, 56, 56, 56});
     g.SetDefaultRowHeight(12);
-    kit::PutTitleBlock(g);
+    kit::PutTitlePicture(g);
     kit::PutDateAndPageHeader(g, "$P / $N");
     return g;
 }
@@ -25,7 +25,7 @@ void PutLabel(CGrid& g, int r, int c, const std::string& text) { kit::PutLabels(
 CGrid ChartLayout()
 {
     CGrid g = ChartBase();
-    kit::PutLabels(g, {{1, 3, "Date:"}, {2, 3, "Name / SN:"}, {3, 3, "Mod / Firm:"}, {4, 1, ""}, {5, 1, ""}});
+    kit::PutLabels(g, {{1, 3, "Date:"}, {2, 3, "Name / SN:"}, {3, 3, "Mod / Firm:"}});
     const int anchors[5][2] = {{1, 7}, {21, 2}, {21, 7}, {41, 2}, {41, 7}};
     for (int k = 0; k < 5; ++k) {
         const int r = anchors[k][0], c = anchors[k][1];
@@ -41,6 +41,7 @@ CGrid ChartLayout()
 CGrid ChartOLayout()
 {
     CGrid g = ChartBase();
+    kit::PutTitleBlock(g);
     kit::PutLabels(g, {{4, 1, "Arvex", 11}, {5, 1, "Personal Alarm", 12}, {1, 3, "ID:"}, {2, 3, "Date:"},
                        {3, 3, "Name:"}, {4, 3, "Model:"}, {5, 3, "Firmware:"}});
     const int anchors[4][2] = {{8, 2}, {8, 7}, {34, 2}, {34, 7}};

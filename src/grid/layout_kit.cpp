@@ -34,7 +34,7 @@ void PutColumnWidths(CGrid& grid, std::initializer_list<int> widths)
     for (int w : widths) grid.SetColWidth(c++, w);
 }
 
-void PutTitleBlock(CGrid& grid)
+void PutTitlePicture(CGrid& grid)
 {
     grid.SetCovered({1, 1, 3, 2});
     grid.SetValue(1, 1, kTitleBitmap);
@@ -43,6 +43,11 @@ void PutTitleBlock(CGrid& grid)
         s.hAlign = HAlign::Centre;
         s.vAlign = VAlign::Centre;
     });
+}
+
+void PutTitleBlock(CGrid& grid)
+{
+    PutTitlePicture(grid);
     for (int r : {4, 5}) {
         grid.SetCovered({r, 1, r, 2});
         grid.ModifyStyle(r, 1, [](CCellStyle& s) { s.hAlign = HAlign::Centre; });

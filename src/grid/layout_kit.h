@@ -21,7 +21,9 @@ struct CLabel {
 void PutLabels(CGrid& grid, std::initializer_list<CLabel> labels);
 // Sets the widths of columns 1, 2, ... in points.
 void PutColumnWidths(CGrid& grid, std::initializer_list<int> widths);
-// The title picture covering (1,1)-(3,2), centred, with the captions rows 4 and 5 under it.
+// The title picture covering (1,1)-(3,2), centred.
+void PutTitlePicture(CGrid& grid);
+// The title picture with the captions of rows 4 and 5 under it ((r,1)-(r,2), centred).
 void PutTitleBlock(CGrid& grid);
 // Page header "$D" left and `right` right; footer as given.
 void PutDateAndPageHeader(CGrid& grid, const char* right);

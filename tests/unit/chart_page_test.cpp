@@ -98,3 +98,40 @@ TEST(ChartPage, ShortHeaderAndLegend)
 
 } // namespace
 } // namespace vidi::views
+
+#include "views/alarm_chart/alarm_grid.h"
+#include "views/datalog/periodic_page.h"
+#include "views/datalog/session_page.h"
+#include "views/instrument/report_page.h"
+
+namespace vidi::views {
+namespace {
+
+// No page may cover one cell with two ranges (a renderer could not tell which to draw).
+TEST(Pages, CoveredRangesDoNotOverlap)
+{
+    for (char cls : {'U', '4', '3', 'D'}) {
+        CSentrova r = test::MakeRecord(cls, cls == 'D' ? 4 : 0, {{0, "CO"}, {1, "O2"}, {2, "H2S"}, {3, "LEL"}, {4, "VOC"}});
+        r.rf.loaded = true;
+        r.rf.defaultCount = 3;
+        r.rf.totalCount = 20;
+        const std::pair<const char*, grid::CGrid> pages[] = {
+            {"report", BuildReportPage(r)}, {"periodic", BuildPeriodicPage(r)}, {"session", BuildSessionPage(r)},
+            {"alarms", BuildAlarmPage(r, kAccessExpert).grid}, {"charts", BuildChartPage(r)},
+        };
+        for (const auto& [name, page] : pages) {
+            const std::vector<grid::CRange> ranges = page.CoveredRanges();
+            for (size_t i = 0; i < ranges.size(); ++i)
+                for (size_t j = i + 1; j < ranges.size(); ++j) {
+                    const grid::CRange& a = ranges[i];
+                    const grid::CRange& b = ranges[j];
+                    const bool overlap = a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+                    EXPECT_FALSE(overlap) << name << " " << cls << ": (" << a.top << "," << a.left << ") and (" << b.top
+                                          << "," << b.left << ")";
+                }
+        }
+    }
+}
+
+} // namespace
+} // namespace vidi::views
