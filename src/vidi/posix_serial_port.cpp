@@ -84,6 +84,9 @@ bool CPosixSerialPort::Configure()
 
 void CPosixSerialPort::Close()
 {
+    // Exclusive mode stays on a terminal that another process keeps open (a simulator
+    // holding its pseudo-terminal); it is released so the port can be opened again.
+    if (m_fd >= 0) ::ioctl(m_fd, TIOCNXCL);
     if (m_fd >= 0) ::close(m_fd);
     m_fd = -1;
 }

@@ -43,9 +43,6 @@ void CTracePort::Close()
 
 void CTracePort::PurgeInput()
 {
-    // What was dropped is not known without reading it; the purge itself is logged so a
-    // trace shows where stale input was discarded.
-    m_sink->Line("purge", nullptr, 0, "");
     m_inner->PurgeInput();
 }
 
