@@ -16,7 +16,7 @@ struct CKindName {
 };
 
 constexpr CKindName kKinds[] = {
-    {"checksum", FaultKind::Checksum, 0},   {"nak", FaultKind::Nak, 21},          {"silence", FaultKind::Silence, 1},
+    {"checksum", FaultKind::Checksum, 0},   {"nak", FaultKind::Nak, 21},          {"refuse", FaultKind::Refuse, 21},          {"silence", FaultKind::Silence, 1},
     {"truncate", FaultKind::Truncate, 3},   {"count", FaultKind::Count, 0},       {"disconnect", FaultKind::Disconnect, 0},
     {"delay", FaultKind::Delay, 1600},
 };
@@ -58,7 +58,13 @@ int CFaultPlan::ApplyToReply(int n, std::vector<uint8_t>& frame) const
 {
     int delay = 0;
     for (const CFault& f : m_faults) {
-        if (f.at != n || frame.size() < 7) continue;
+        if (frame.size() < 7) continue;
+        if (f.kind == FaultKind::Refuse && n >= f.at) {
+            frame[frame.size() - 2] = static_cast<uint8_t>(f.arg);
+            frame.back() = ComputeChecksum(frame.data(), frame.size() - 1);
+            continue;
+        }
+        if (f.at != n) continue;
         switch (f.kind) {
         case FaultKind::Checksum: frame.back() = static_cast<uint8_t>(frame.back() + 1); break;
         case FaultKind::Nak:

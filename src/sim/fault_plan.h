@@ -4,6 +4,7 @@
 //
 //   checksum:N        reply N carries a wrong checksum
 //   nak:N[:CODE]      reply N carries acknowledge CODE (21, NAK, by default)
+//   refuse:N[:CODE]   every reply from N on carries acknowledge CODE (21 by default)
 //   silence:N[:K]     requests N .. N+K-1 get no reply (K = 1)
 //   truncate:N[:K]    reply N loses its last K bytes (K = 3)
 //   count:N           reply N has a count byte one too high
@@ -16,7 +17,7 @@
 
 namespace vidi::sim {
 
-enum class FaultKind { Checksum, Nak, Silence, Truncate, Count, Disconnect, Delay };
+enum class FaultKind { Checksum, Nak, Refuse, Silence, Truncate, Count, Disconnect, Delay };
 
 struct CFault {
     FaultKind kind;
