@@ -74,8 +74,18 @@ void CInstOpDlg::DoTransfer()
     TransferMode(1);
 
     const uint8_t id = static_cast<uint8_t>(o.newId);
-    Write(o.newId != r.instrumentId, cmd::kSetInstrumentId, 1, &id, 1,
-          [](CSentrova& rec, const uint8_t* p) { rec.instrumentId = p[0]; });
+    if (o.newId != r.instrumentId) {
+        if (Send(cmd::kSetInstrumentId, 1, &id, 1)) {
+            r.instrumentId = id;
+            // The instrument answers to its new ID only: the rest of this transfer
+            // addresses it so, or every following setting would go unanswered.
+            instrumentId = id;
+        } else {
+            MarkIncomplete();
+        }
+    } else {
+        StepProgress();
+    }
 
     if (o.syncClock) {
         const std::time_t now = Now();
