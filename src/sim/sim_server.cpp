@@ -239,7 +239,7 @@ void CSimServer::WriteAll(const uint8_t* bytes, size_t count)
         if (m_options.pace) {
             // Byte i has arrived once its stop bit went out.
             const int64_t now = NowMicros();
-            due = std::min(count, static_cast<size_t>((now - start) / kByteMicros));
+            due = now <= start ? 0 : std::min(count, static_cast<size_t>((now - start) / kByteMicros));
             if (due <= done) {
                 SleepUntilMicros(start + static_cast<int64_t>((done + 1) * kByteMicros) + 1);
                 continue;
