@@ -108,8 +108,8 @@ void CInstrumentModel::ApplyWrite(uint16_t code, const uint8_t* p)
 
 std::vector<CReplyData> CInstrumentModel::Answer(uint16_t code, const uint8_t* p, int n)
 {
-    const uint16_t previous = m_previousCode;
-    m_previousCode = code;
+    const uint16_t previous = m_previousCode; // the last command other than the clock
+    if (code != cmd::kSetClock) m_previousCode = code;
     const CCommand* c = FindCommand(code);
     if (!c) return {{code, {}, kAckInvalidCommand}};
     int length = c->replyLength;

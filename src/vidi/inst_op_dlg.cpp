@@ -60,10 +60,7 @@ void CInstOpDlg::Backlight()
                       ((now.IsValid() && was.IsValid() && now.Value() == was.Value()) ||
                        (now.GetStatus() == COleDateTime::null && was.GetStatus() == COleDateTime::null));
     const uint8_t code = BacklightCode(now);
-    Write(!same, cmd::kWriteBacklight, 1, &code, 1, [](CSentrova& r, const uint8_t* p) {
-        r.ApplyBacklight(p[0]);
-        r.general.DecodeBacklight(p[0]);
-    });
+    Write(!same, cmd::kWriteBacklight, 1, &code, 1, [](CSentrova& r, const uint8_t* p) { r.ApplyBacklight(p[0]); });
 }
 
 void CInstOpDlg::DoTransfer()

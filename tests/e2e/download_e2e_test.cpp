@@ -195,3 +195,42 @@ TEST(Download, AddressedToOneInstrument)
         EXPECT_EQ(ok, id == 9) << id; // the instrument with ID 9 ignores requests to ID 5
     }
 }
+
+TEST(Download, StepIndicatorsAndProgress)
+{
+    CRig rig("classU");
+    struct CHost : CWaitingHost {
+        void StepImage(const std::string& label, bool ok) override { steps.push_back(label + (ok ? "" : " failed")); }
+        void ProgressRange(int n) override { ranges.push_back(n); }
+        std::vector<std::string> steps;
+        std::vector<int> ranges;
+    } host;
+    ASSERT_TRUE(rig.app->EnsurePortOpen());
+    CSentrova record;
+    CReportDlg dlg(*rig.app);
+    EXPECT_TRUE(dlg.RunTransfer(record, host));
+    const auto four = [](const char* label) { return std::vector<std::string>(4, label); };
+    EXPECT_EQ(host.steps, Concat({{"Name && Serial Number", "Model && Firmware Version", "Battery Information", "BackLight",
+                                   "General Options", "Dialog Options", "Location 1", "Location 2", "Location 3", "Location 4",
+                                   "Sensor 1", "Sensor 2", "Sensor 3", "Sensor 4"},
+                                  four("Manufacture Date"), four("Part && Serial Number"), four("Sensor Service Time"),
+                                  four("Suggested Span Time"), four("Last Zero Calibration")}));
+    EXPECT_EQ(host.ranges, std::vector<int>{7 * 4 + 8});
+    // 38 exchanges against a range of 36: the bar stays at its end.
+    EXPECT_EQ(dlg.ProgressPosition(), 38);
+}
+
+TEST(Download, OnlyTheClockFailingFailsTheTransferButNotTheRecord)
+{
+    // Class '4' reply frames: identify, model, mode, battery, 4001, 4 x 0304, 4 x 0201,
+    // 4 x 030A, 0203, 0208, then the set clock (20) and its second attempt (21).
+    CRig rig("class4", {"nak:20", "nak:21:131"});
+    ASSERT_TRUE(rig.app->EnsurePortOpen());
+    CSentrova record;
+    CReportDlg dlg(*rig.app);
+    CWaitingHost host;
+    EXPECT_FALSE(dlg.RunTransfer(record, host));
+    EXPECT_EQ(record.incompleteFlags, 0u);
+    EXPECT_EQ(dlg.lastStatus, 13); // INVALID_COMMAND of the second attempt
+    EXPECT_TRUE(record.calibrationDueOn); // the steps after it still ran
+}
