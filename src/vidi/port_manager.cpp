@@ -76,6 +76,19 @@ std::string CPortManager::PortErrorText() const
 
 void CPortManager::ReportPortError() { m_prompt.ShowError(PortErrorText()); }
 
+bool CPortManager::ChangePort(int port)
+{
+    port = ValidPortNumber(port);
+    if (port == m_settings.port) return true;
+    const int previous = m_settings.port;
+    ClosePort();
+    m_settings.port = port;
+    const bool ok = EnsurePortOpen();
+    if (!ok) m_settings.port = previous;
+    ClosePort();
+    return ok;
+}
+
 bool CPortManager::ClosePort()
 {
     if (m_portOpen && m_port) m_port->Close();

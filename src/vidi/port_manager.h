@@ -36,6 +36,11 @@ public:
     // polling, waits for the current pass to end and closes the port.
     void SetAutoDetect(bool on);
 
+    // A port chosen in the options: when it differs from the current one, it is tried at
+    // once (a failure is reported and the previous port kept); the port ends closed.
+    // Returns whether the chosen port is now the port.
+    bool ChangePort(int port);
+
     bool IsOpen() const { return m_portOpen; }
     int PortNumber() const { return m_settings.port; }
     uint32_t LastPortError() const { return m_lastPortError; }

@@ -290,6 +290,17 @@ TEST(PortManager, OpensReportsAndSearches)
         EXPECT_FALSE(fx.app.IsOpen());
         EXPECT_EQ(fx.prompt.errors.at(0), "Unable to open COM Port 1. Error code: 25");
     }
+    {
+        // A port chosen in the options is tried at once; a failing one is not kept.
+        Fixture fx;
+        fx.settings.devicePaths[2] = "/dev/ttyS0";
+        EXPECT_TRUE(fx.app.ChangePort(2));
+        EXPECT_EQ(fx.app.PortNumber(), 2);
+        EXPECT_FALSE(fx.app.IsOpen());
+        EXPECT_FALSE(fx.app.ChangePort(4));
+        EXPECT_EQ(fx.app.PortNumber(), 2);
+        EXPECT_EQ(fx.prompt.errors.at(0), "Unable to open COM Port 4. Error code: 2");
+    }
     EXPECT_EQ(ValidPortNumber(7), 1);
     EXPECT_EQ(ValidPortNumber(4), 4);
     CLinkSettings s;
