@@ -50,9 +50,9 @@ void CADetectThread::DoTransfer()
         if (onTick) onTick();
         instrumentId = 0;
         PrepareRequest(cmd::kIdentify, 12);
-        if (Exchange() == kOk && replyData) {
-            const uint8_t* d = DecoderData();
-            NotifyInstrumentFound((uint32_t(d[9]) << 16) | (uint32_t(d[10]) << 8) | d[11]);
+        if (Exchange() == kOk) {
+            // Data bytes 9..11 (reply bytes 14..16): the serial number, high byte first.
+            NotifyInstrumentFound((uint32_t(reply[14]) << 16) | (uint32_t(reply[15]) << 8) | reply[16]);
         }
         if (onTick) onTick();
         // The pause ends early when polling is switched off; the pass itself is finished.
