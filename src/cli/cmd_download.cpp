@@ -51,6 +51,11 @@ int RunDownload(const Args& args)
         return kExitUnreadable;
     }
     std::printf("%s -> %s\n", out.title.c_str(), output.c_str());
+    if (g_interrupted) {
+        // Whatever was not read when Ctrl+C came is missing, flagged or not.
+        std::fprintf(stderr, "vidi: interrupted; the data read so far was saved\n");
+        return kExitIncomplete;
+    }
     if (out.incomplete) {
         std::fprintf(stderr, "vidi: warning: Data Download Incomplete (the partial data was saved)\n");
         return kExitIncomplete;
