@@ -166,8 +166,8 @@ TEST(Download, FirmwareCheckAndPartialDataQuestion)
         }
     }
     for (bool keep : {true, false}) {
-        // The battery request goes unanswered twice: one step missing, flag 1.
-        CRig rig("classD", {"silence:4:2"});
+        // The battery request is refused twice: one step missing, flag 1.
+        CRig rig("classD", {"nak:4", "nak:5"});
         rig.settings.newSession = rig.settings.newPeriodic = false;
         rig.prompt.answerOk = keep;
         const CDownloaded d = Download(rig);
