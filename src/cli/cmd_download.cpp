@@ -1,0 +1,66 @@
+// vidi download: the new-connection download without a display.
+#include "cli/cli.h"
+#include "cli/link_cli.h"
+
+#include "document/document_file.h"
+#include "vidi/new_connection.h"
+#include "vidi/port_manager.h"
+
+#include <cstdio>
+
+namespace vidi::cli {
+
+int RunDownload(const Args& args)
+{
+    CArgReader reader(args);
+    std::string device, output, trace;
+    const bool session = reader.Flag("--session");
+    const bool periodic = reader.Flag("--periodic");
+    const bool slow = reader.Flag("--no-fast-transfer");
+    const bool hasPort = reader.Option("--port", device);
+    const bool hasOutput = reader.Option("--output", output);
+    reader.Option("--trace", trace);
+    if (reader.Bad() || !reader.Rest().empty()) return UsageError("download");
+    if (!hasPort || device.empty()) return UsageError("download", "--port DEVICE is required");
+    if (!hasOutput || output.empty()) return UsageError("download", "--output FILE.qvd is required");
+
+    PortFactory factory;
+    if (!MakePortFactory(trace, factory)) return kExitUsage;
+    CLinkSettings settings = SettingsForDevice(device);
+    settings.newSession = session;
+    settings.newPeriodic = periodic;
+    settings.fastTransfer = !slow;
+    CCliPrompt prompt(true);
+    CPortManager app(settings, prompt, factory);
+    InstallInterruptHandler();
+    CCliHost host;
+
+    std::string saveError;
+    const CDownloadOutcome out = RunNewConnectionDownload(app, host, [&](std::unique_ptr<CSentrova>& record, const std::string&) {
+        const CFileResult r = SaveDocument(output, *record);
+        if (!r.ok) saveError = r.reason;
+        return r.ok;
+    });
+    if (out.portFailed) {
+        std::fprintf(stderr, "vidi: (COM 1 is %s)\n", device.c_str());
+        return kExitUsage;
+    }
+    if (!out.documentCreated) {
+        if (!saveError.empty()) std::fprintf(stderr, "vidi: cannot write %s: %s\n", output.c_str(), saveError.c_str());
+        else std::fprintf(stderr, "vidi: no document: %s\n", out.reason.c_str());
+        return kExitUnreadable;
+    }
+    std::printf("%s -> %s\n", out.title.c_str(), output.c_str());
+    if (g_interrupted) {
+        // Whatever was not read when Ctrl+C came is missing, flagged or not.
+        std::fprintf(stderr, "vidi: interrupted; the data read so far was saved\n");
+        return kExitIncomplete;
+    }
+    if (out.incomplete) {
+        std::fprintf(stderr, "vidi: warning: Data Download Incomplete (the partial data was saved)\n");
+        return kExitIncomplete;
+    }
+    return kExitOk;
+}
+
+} // namespace vidi::cli

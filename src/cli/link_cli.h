@@ -1,0 +1,57 @@
+// What the link-driving subcommands share: the user prompt on stderr, a transfer host
+// that shows progress on a terminal, the port factory (with the optional trace), and
+// Ctrl+C wired to the transfers' cancel flag.
+#pragma once
+
+#include "vidi/link_settings.h"
+#include "vidi/serial_port.h"
+#include "vidi/thread_dlg.h"
+
+#include <atomic>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace vidi::cli {
+
+// Set by SIGINT/SIGTERM once InstallInterruptHandler ran.
+extern std::atomic<bool> g_interrupted;
+void InstallInterruptHandler();
+
+// Messages go to stderr; questions are answered as the command line decides.
+class CCliPrompt : public IUserPrompt {
+public:
+    explicit CCliPrompt(bool keepPartialData) : m_keepPartial(keepPartialData) {}
+    void ShowError(const std::string& text) override;
+    void ShowWarning(const std::string& text) override;
+    void ShowMessage(const std::string& text) override;
+    bool AskOkCancel(const std::string& text) override;
+    void ShowBuffer(const std::vector<uint8_t>& bytes) override;
+    void SavePort(int) override {}
+
+private:
+    bool m_keepPartial;
+};
+
+// Waits for each transfer; with a terminal on stderr draws a progress line.
+class CCliHost : public CWaitingHost {
+public:
+    CCliHost();
+    void RunModal(CThreadDlg& dlg) override;
+    void ProgressPosition(int position, int range) override;
+    void LogLine(const std::string& text) override;
+
+private:
+    bool m_terminal;
+    const char* m_text = "";
+    int m_lastShown = -1;
+};
+
+// The termios port, wrapped in a trace to `tracePath` when it is not empty. False with a
+// message when the trace file cannot be created.
+bool MakePortFactory(const std::string& tracePath, PortFactory& out);
+
+// Settings for a device path given on the command line (as COM 1).
+CLinkSettings SettingsForDevice(const std::string& device);
+
+} // namespace vidi::cli

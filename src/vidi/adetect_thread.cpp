@@ -1,0 +1,66 @@
+#include "vidi/adetect_thread.h"
+
+#include "vidi/command_catalogue.h"
+#include "vidi/status.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace vidi {
+
+CADetectThread::CADetectThread(CPortManager& app) : CThreadDlg(app, 236, "Auto Detect", "Autodetect Dialog") {}
+
+void CADetectThread::AddKnownInstrument(uint32_t serial)
+{
+    std::lock_guard lock(m_listLock);
+    m_known.push_back(serial);
+}
+
+void CADetectThread::RemoveKnownInstrument(uint32_t serial)
+{
+    std::lock_guard lock(m_listLock);
+    auto it = std::find(m_known.begin(), m_known.end(), serial);
+    if (it != m_known.end()) m_known.erase(it);
+}
+
+bool CADetectThread::IsKnownInstrument(uint32_t serial) const
+{
+    std::lock_guard lock(m_listLock);
+    return std::find(m_known.begin(), m_known.end(), serial) != m_known.end();
+}
+
+bool CADetectThread::NotifyInstrumentFound(uint32_t serial)
+{
+    const bool known = IsKnownInstrument(serial);
+    if (!known && onFound) onFound(serial);
+    return known;
+}
+
+bool CADetectThread::StartPolling() { return StartWorker(); }
+
+void CADetectThread::WakeUp()
+{
+    std::lock_guard lock(m_sleepMutex);
+    m_sleepCv.notify_all();
+}
+
+void CADetectThread::DoTransfer()
+{
+    while (!IsCancelled()) {
+        if (onTick) onTick();
+        instrumentId = 0;
+        PrepareRequest(cmd::kIdentify, 12);
+        if (Exchange() == kOk) {
+            // Data bytes 9..11 (reply bytes 14..16): the serial number, high byte first.
+            NotifyInstrumentFound((uint32_t(reply[14]) << 16) | (uint32_t(reply[15]) << 8) | reply[16]);
+        }
+        if (onTick) onTick();
+        // The pause ends early when polling is switched off; the pass itself is finished.
+        std::unique_lock lock(m_sleepMutex);
+        m_sleepCv.wait_for(lock, std::chrono::milliseconds(pollPauseMs), [this] { return IsCancelled(); });
+    }
+    if (onStopped) onStopped();
+    CloseWhenDone();
+}
+
+} // namespace vidi

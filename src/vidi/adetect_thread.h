@@ -1,0 +1,50 @@
+// Auto-detection: while the program is idle a worker sends the identify command every
+// 2.5 seconds and reports an instrument whose serial number is not open in a document.
+#pragma once
+
+#include "vidi/thread_dlg.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+namespace vidi {
+
+constexpr int kPollPauseMs = 2500;
+
+class CADetectThread : public CThreadDlg {
+public:
+    explicit CADetectThread(CPortManager& app);
+
+    // The list of instruments open in documents (duplicates allowed).
+    void AddKnownInstrument(uint32_t serial);
+    void RemoveKnownInstrument(uint32_t serial);
+    bool IsKnownInstrument(uint32_t serial) const;
+
+    // Reports `serial` through onFound unless it is known; returns whether it was known.
+    bool NotifyInstrumentFound(uint32_t serial);
+
+    // Starts the polling worker on the application's open port.
+    bool StartPolling();
+
+    // Set before polling starts; called on the worker thread.
+    std::function<void(uint32_t serial)> onFound; // a new instrument answered
+    std::function<void()> onTick;                 // before and after each identify attempt
+    std::function<void()> onStopped;              // polling ended
+    int pollPauseMs = kPollPauseMs;
+
+protected:
+    void DoTransfer() override;
+
+private:
+    mutable std::mutex m_listLock;
+    std::vector<uint32_t> m_known;
+    std::mutex m_sleepMutex;
+    std::condition_variable m_sleepCv;
+    friend class CPortManager;
+    void WakeUp();
+};
+
+} // namespace vidi

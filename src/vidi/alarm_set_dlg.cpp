@@ -1,0 +1,32 @@
+#include "vidi/alarm_set_dlg.h"
+
+#include "vidi/command_catalogue.h"
+#include "vidi/option_bytes.h"
+
+namespace vidi {
+
+void CAlarmSetDlg::DoTransfer()
+{
+    CSentrova& r = *m_record;
+    SetProgressRange(r.general.installedCount);
+    TransferMode(1);
+    for (int s = 1; s <= 5; ++s) {
+        if (!r.general.IsInstalled(s)) continue;
+        const auto bytes = AlarmWriteBytes(r, s);
+        if (Send(cmd::kWriteAlarms, 13, bytes.data(), 13)) {
+            r.ApplyAlarmRecord(s, bytes.data());
+            r.sensors[static_cast<size_t>(s - 1)].DecodeAlarms(bytes.data());
+        } else {
+            MarkIncomplete();
+        }
+    }
+    if (r.instrumentClass == '4') {
+        const auto bytes = DisplayOptionBytes(r, DisplayFlagsOf(r));
+        if (Send(cmd::kWriteDisplayOptions, 2, bytes.data(), 2)) r.ApplyDisplayOptions(bytes[0], bytes[1]);
+        else MarkIncomplete();
+    }
+    CloseModes();
+    CloseWhenDone();
+}
+
+} // namespace vidi

@@ -1,0 +1,134 @@
+#include "vidi/inst_op_dlg.h"
+
+#include "data/clock.h"
+#include "data/instrument_date.h"
+#include "vidi/command_catalogue.h"
+#include "vidi/report_dlg.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace vidi {
+
+CInstrumentOptions CInstrumentOptions::FromRecord(const CSentrova& r)
+{
+    CInstrumentOptions o;
+    o.newId = r.instrumentId;
+    o.name = r.general.name;
+    o.display = DisplayFlagsOf(r);
+    o.general = GeneralFlagsOf(r);
+    o.dataTagging = r.dataTagging;
+    o.averageReadings = r.averageReadings;
+    o.peakReadings = r.peakReadings;
+    o.periodicInterval = r.periodicInterval;
+    o.calibrationDueOn = r.calibrationDueOn;
+    o.daysPerCalibration = r.daysPerCalibration;
+    o.backlightTime = r.general.backlightTime;
+    return o;
+}
+
+void CInstOpDlg::Write(bool changed, uint16_t code, int replyLength, const uint8_t* payload, int n,
+                       void (*apply)(CSentrova&, const uint8_t*))
+{
+    if (!changed) {
+        StepProgress();
+        return;
+    }
+    if (Send(code, replyLength, payload, n)) apply(*m_record, payload);
+    else MarkIncomplete();
+}
+
+void CInstOpDlg::DisplayOptions()
+{
+    const auto b = DisplayOptionBytes(*m_record, options.display);
+    Write(!(options.display == DisplayFlagsOf(*m_record)), cmd::kWriteDisplayOptions, 2, b.data(), 2,
+          [](CSentrova& r, const uint8_t* p) { r.ApplyDisplayOptions(p[0], p[1]); });
+}
+
+void CInstOpDlg::GeneralOptions()
+{
+    const auto b = GeneralOptionBytes(options.general);
+    Write(!(options.general == GeneralFlagsOf(*m_record)), cmd::kWriteGeneralOptions, 2, b.data(), 2,
+          [](CSentrova& r, const uint8_t* p) { r.ApplyGeneralOptions(p[0], p[1]); });
+}
+
+void CInstOpDlg::Backlight()
+{
+    const COleDateTime& now = options.backlightTime;
+    const COleDateTime& was = m_record->general.backlightTime;
+    const bool same = now.GetStatus() == was.GetStatus() &&
+                      ((now.IsValid() && was.IsValid() && now.Value() == was.Value()) ||
+                       (now.GetStatus() == COleDateTime::null && was.GetStatus() == COleDateTime::null));
+    const uint8_t code = BacklightCode(now);
+    Write(!same, cmd::kWriteBacklight, 1, &code, 1, [](CSentrova& r, const uint8_t* p) { r.ApplyBacklight(p[0]); });
+}
+
+void CInstOpDlg::DoTransfer()
+{
+    CSentrova& r = *m_record;
+    const CInstrumentOptions& o = options;
+    SetProgressRange(10);
+    TransferMode(1);
+
+    const uint8_t id = static_cast<uint8_t>(o.newId);
+    if (o.newId != r.instrumentId) {
+        if (Send(cmd::kSetInstrumentId, 1, &id, 1)) {
+            r.instrumentId = id;
+            // The instrument answers to its new ID only: the rest of this transfer
+            // addresses it so, or every following setting would go unanswered.
+            instrumentId = id;
+        } else {
+            MarkIncomplete();
+        }
+    } else {
+        StepProgress();
+    }
+
+    if (o.syncClock) {
+        const std::time_t now = Now();
+        uint8_t payload[4];
+        SetClockPayload(now, payload);
+        if (Send(cmd::kSetClock, kSetClockReplyOptions, payload, 4)) r.lastTransferTime = COleDateTime::FromTime(now - now % 60);
+        else MarkIncomplete();
+    } else {
+        StepProgress();
+    }
+
+    std::string name = o.name.substr(0, 8);
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    uint8_t nameBytes[8];
+    for (size_t i = 0; i < 8; ++i) nameBytes[i] = i < name.size() ? static_cast<uint8_t>(name[i]) : ' ';
+    if (name != r.general.name) {
+        if (Send(cmd::kWriteName, 8, nameBytes, 8)) r.ApplyName(name);
+        else MarkIncomplete();
+    } else {
+        StepProgress();
+    }
+
+    if (r.instrumentClass == 'U') {
+        DisplayOptions();
+        GeneralOptions();
+        Backlight();
+    }
+    if (r.instrumentClass == '4') {
+        DisplayOptions();
+        const uint8_t due[2] = {static_cast<uint8_t>(o.calibrationDueOn ? 1 : 0), static_cast<uint8_t>(o.daysPerCalibration)};
+        Write(true, cmd::kWriteCalibrationDue, 2, due, 2, [](CSentrova& rec, const uint8_t* p) { rec.DecodeCalibrationDue(p); });
+        GeneralOptions();
+    }
+
+    const auto log = DatalogOptionBytes(o.peakReadings, o.averageReadings, o.dataTagging, static_cast<uint8_t>(o.periodicInterval));
+    const bool logChanged = o.dataTagging != r.dataTagging || o.averageReadings != r.averageReadings ||
+                            o.periodicInterval != r.periodicInterval;
+    Write(logChanged, cmd::kWriteDatalogOptions, 3, log.data(), 3,
+          [](CSentrova& rec, const uint8_t* p) { rec.ApplyDatalogOptions(p[0], p[1], p[2]); });
+
+    const uint8_t periodic = 1, session = 2;
+    Write(o.clearPeriodic, cmd::kClearDatalog, 1, &periodic, 1, [](CSentrova& rec, const uint8_t*) { rec.ClearPeriodicData(); });
+    Write(o.clearSession, cmd::kClearDatalog, 1, &session, 1, [](CSentrova& rec, const uint8_t*) { rec.ClearSessionData(); });
+
+    CloseModes();
+    CloseWhenDone();
+}
+
+} // namespace vidi

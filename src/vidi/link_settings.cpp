@@ -1,0 +1,14 @@
+#include "vidi/link_settings.h"
+
+namespace vidi {
+
+std::string CLinkSettings::DevicePath(int n) const
+{
+    auto it = devicePaths.find(n);
+    if (it != devicePaths.end() && !it->second.empty()) return it->second;
+    return "/dev/ttyS" + std::to_string(n - 1);
+}
+
+int ValidPortNumber(int port) { return port >= 1 && port <= 4 ? port : 1; }
+
+} // namespace vidi

@@ -1,0 +1,94 @@
+#include "vidi/new_connection.h"
+
+#include "data/format.h"
+#include "vidi/adetect_thread.h"
+#include "vidi/datalog_dlg.h"
+#include "vidi/report_dlg.h"
+
+namespace vidi {
+
+std::string DocumentTitle(uint32_t serial, bool incomplete)
+{
+    return Format(incomplete ? "p%08d DATA DOWNLOAD INCOMPLETE" : "p%08d", static_cast<int>(serial));
+}
+
+CDownloadOutcome RunNewConnectionDownload(CPortManager& app, ITransferHost& host, const CreateDocumentFn& createDocument)
+{
+    CDownloadOutcome out;
+    IUserPrompt& prompt = app.Prompt();
+    const CLinkSettings& settings = app.Settings();
+
+    app.SetAutoDetect(false);
+    if (!app.EnsurePortOpen()) {
+        out.portFailed = true;
+        out.reason = app.PortErrorText();
+        app.SetAutoDetect(true);
+        return out;
+    }
+
+    auto record = std::make_unique<CSentrova>();
+    bool abandon = true;
+    {
+        CReportDlg report(app);
+        if (report.RunTransfer(*record, host)) {
+            const CBList& unknown = record->Buffer(BufferId::Unknown);
+            if (unknown.Count() == 0) {
+                abandon = false;
+            } else {
+                const CBufferItem& first = unknown.Items().front();
+                prompt.ShowBuffer(std::vector<uint8_t>(first.Bytes(), first.Bytes() + first.Length()));
+                out.reason = "the instrument answered with an unknown reply class";
+            }
+        } else if (report.IsCancelled() && !report.IsIncomplete()) {
+            abandon = false;
+        } else {
+            prompt.ShowWarning("Unable To Read Instrument Data");
+            out.reason = "Unable To Read Instrument Data";
+        }
+    }
+    if (settings.newSession && !abandon) {
+        CSessionDlg session(app);
+        if (!session.RunTransfer(*record, host) && !session.IsCancelled() && !(record->incompleteFlags & kIncompleteSession))
+            record->ClearSessionData();
+    }
+    if (settings.newPeriodic && !abandon) {
+        if (record->instrumentClass == '3') {
+            prompt.ShowMessage("Periodic Datalog is not available for this instrument");
+        } else {
+            CPeriodicDlg periodic(app);
+            if (!periodic.RunTransfer(*record, host) && !periodic.IsCancelled() &&
+                !(record->incompleteFlags & kIncompletePeriodic))
+                record->ClearPeriodicData();
+        }
+    }
+    app.ClosePort();
+
+    auto end = [&](const std::string& reason) {
+        if (!reason.empty()) out.reason = reason;
+        app.SetAutoDetect(true);
+        return out;
+    };
+    if (abandon) return end({});
+
+    if (record->instrumentClass == 'U') {
+        const float firmware = record->general.firmware == 0.0f ? 4.0f : record->general.firmware;
+        if (firmware < 2.0f) {
+            prompt.ShowError("Instrument Firmware needs to be greater than 2.00");
+            return end("Instrument Firmware needs to be greater than 2.00");
+        }
+    }
+    out.incomplete = record->incompleteFlags != 0;
+    if (out.incomplete && !prompt.AskOkCancel("Data Download Incomplete\nDisplay Partial Data?"))
+        return end("the partial data was not kept");
+
+    const uint32_t serial = record->general.serialNumber;
+    out.title = DocumentTitle(serial, out.incomplete);
+    if (!createDocument(record, out.title)) return end("the document could not be created");
+    out.documentCreated = true;
+    out.abandoned = false;
+    app.AutoDetect().AddKnownInstrument(serial);
+    app.SetAutoDetect(true);
+    return out;
+}
+
+} // namespace vidi

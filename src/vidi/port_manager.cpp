@@ -1,0 +1,116 @@
+#include "vidi/port_manager.h"
+
+#include "data/format.h"
+#include "vidi/adetect_thread.h"
+
+#include <chrono>
+#include <thread>
+
+namespace vidi {
+
+CPortManager::CPortManager(CLinkSettings& settings, IUserPrompt& prompt, PortFactory factory)
+    : m_settings(settings), m_prompt(prompt), m_factory(std::move(factory)),
+      m_autoDetect(std::make_unique<CADetectThread>(*this))
+{
+    m_settings.port = ValidPortNumber(m_settings.port);
+}
+
+CPortManager::~CPortManager()
+{
+    m_autoDetect->RequestCancel();
+    m_autoDetect->WakeUp();
+    m_autoDetect->JoinWorker();
+    ClosePort();
+}
+
+bool CPortManager::TryOpen(int port)
+{
+    if (!m_port) m_port = m_factory();
+    if (!m_port) return false;
+    return m_port->Open(m_settings.DevicePath(port));
+}
+
+bool CPortManager::OpenPort()
+{
+    if (m_port) m_port->Close();
+    m_portOpen = false;
+    bool opened = TryOpen(m_settings.port);
+    if (!opened && m_settings.tryAllPorts) {
+        for (int n = 1; n <= 4 && !opened; ++n) {
+            if (TryOpen(n)) {
+                opened = true;
+                m_settings.port = n;
+            }
+        }
+    }
+    if (!opened) {
+        m_lastPortError = m_port ? static_cast<uint32_t>(m_port->LastError()) : 0;
+        return false;
+    }
+    if (!m_port->Configure()) {
+        // A handle that cannot be configured is of no use: it is closed at once.
+        m_lastPortError = static_cast<uint32_t>(m_port->LastError());
+        m_port->Close();
+        return false;
+    }
+    if (settleMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
+    m_prompt.SavePort(m_settings.port);
+    m_portOpen = true;
+    return true;
+}
+
+bool CPortManager::EnsurePortOpen()
+{
+    if (m_portOpen) return true;
+    if (OpenPort()) return true;
+    ReportPortError();
+    return false;
+}
+
+std::string CPortManager::PortErrorText() const
+{
+    if (m_settings.tryAllPorts)
+        return Format("Unable to open a COM Port (Attempted COM 1 through COM 4). Error code: %d", static_cast<int>(m_lastPortError));
+    return Format("Unable to open COM Port %d. Error code: %d", m_settings.port, static_cast<int>(m_lastPortError));
+}
+
+void CPortManager::ReportPortError() { m_prompt.ShowError(PortErrorText()); }
+
+bool CPortManager::ChangePort(int port)
+{
+    port = ValidPortNumber(port);
+    if (port == m_settings.port) return true;
+    const int previous = m_settings.port;
+    ClosePort();
+    m_settings.port = port;
+    const bool ok = EnsurePortOpen();
+    if (!ok) m_settings.port = previous;
+    ClosePort();
+    return ok;
+}
+
+bool CPortManager::ClosePort()
+{
+    if (m_portOpen && m_port) m_port->Close();
+    m_portOpen = false;
+    return true;
+}
+
+void CPortManager::SetAutoDetect(bool on)
+{
+    if (on) {
+        if (!m_settings.autoDetect) return;
+        if (!EnsurePortOpen()) return;
+        m_autoDetect->StartPolling();
+        return;
+    }
+    m_autoDetect->RequestCancel();
+    m_autoDetect->WakeUp();
+    {
+        std::lock_guard lock(m_portLock);
+        ClosePort();
+    }
+    m_autoDetect->JoinWorker();
+}
+
+} // namespace vidi

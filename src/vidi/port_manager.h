@@ -1,0 +1,70 @@
+// The serial port of the program, as the application object owns it: choosing and
+// opening the port (with the search over COM 1 to COM 4), reporting a port that cannot
+// be opened, closing it, the port lock, and switching auto-detection on and off.
+#pragma once
+
+#include "vidi/link_settings.h"
+#include "vidi/serial_port.h"
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace vidi {
+
+class CADetectThread;
+
+class CPortManager {
+public:
+    CPortManager(CLinkSettings& settings, IUserPrompt& prompt, PortFactory factory);
+    ~CPortManager();
+    CPortManager(const CPortManager&) = delete;
+    CPortManager& operator=(const CPortManager&) = delete;
+
+    // Opens and configures the port of the settings (or, with "try all ports", the first
+    // of COM 1..4 that opens, which then becomes the port and is saved at once).
+    bool OpenPort();
+    // True at once when open; otherwise OpenPort, reporting a failure.
+    bool EnsurePortOpen();
+    // Shows the port error message.
+    void ReportPortError();
+    // The text of that message.
+    std::string PortErrorText() const;
+    bool ClosePort();
+    // On (with the "auto detect" setting): opens the port and starts polling. Off: stops
+    // polling, waits for the current pass to end and closes the port.
+    void SetAutoDetect(bool on);
+
+    // A port chosen in the options: when it differs from the current one, it is tried at
+    // once (a failure is reported and the previous port kept); the port ends closed.
+    // Returns whether the chosen port is now the port.
+    bool ChangePort(int port);
+
+    bool IsOpen() const { return m_portOpen; }
+    int PortNumber() const { return m_settings.port; }
+    uint32_t LastPortError() const { return m_lastPortError; }
+    // The open port, or nullptr.
+    CSerialPort* Port() const { return m_portOpen ? m_port.get() : nullptr; }
+    std::mutex& PortLock() { return m_portLock; }
+    CLinkSettings& Settings() { return m_settings; }
+    IUserPrompt& Prompt() { return m_prompt; }
+    CADetectThread& AutoDetect() { return *m_autoDetect; }
+
+    // Pause after configuring (tests shorten it).
+    int settleMs = kPortSettleMs;
+
+private:
+    bool TryOpen(int port);
+
+    CLinkSettings& m_settings;
+    IUserPrompt& m_prompt;
+    PortFactory m_factory;
+    std::unique_ptr<CSerialPort> m_port;
+    bool m_portOpen = false;
+    uint32_t m_lastPortError = 0;
+    std::mutex m_portLock;
+    std::unique_ptr<CADetectThread> m_autoDetect;
+};
+
+} // namespace vidi

@@ -1,0 +1,28 @@
+// The general information download: identify, model, battery, options, and per
+// installed sensor its basics, alarms and further data as the reply class allows.
+#pragma once
+
+#include "vidi/thread_dlg.h"
+
+namespace vidi {
+
+class CReportDlg : public CThreadDlg {
+public:
+    explicit CReportDlg(CPortManager& app) : CThreadDlg(app, 160, "Query Sensor", "") {}
+
+protected:
+    void DoTransfer() override;
+
+private:
+    // One read step: on failure the record is marked incomplete (flag 1).
+    bool Step(uint16_t code, const char* label = nullptr);
+    // The step once per installed sensor, the sensor number as payload.
+    void PerSensor(uint16_t code, const char* labelFormat);
+    // The set-clock step of class '4' (failure marks only the transfer).
+    void SetClock();
+};
+
+// The set-clock payload for the local time `t`: packed date, hour, minute.
+void SetClockPayload(std::time_t t, uint8_t out[4]);
+
+} // namespace vidi

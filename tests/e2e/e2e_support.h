@@ -1,0 +1,106 @@
+// A simulated instrument on a pseudo-terminal plus the program's port manager on it.
+#pragma once
+
+#include "sim/profile.h"
+#include "sim/sim_server.h"
+#include "vidi/port_manager.h"
+#include "vidi/posix_serial_port.h"
+#include "vidi/thread_dlg.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vidi::test {
+
+class CTestPrompt : public IUserPrompt {
+public:
+    void ShowError(const std::string& t) override { shown.push_back("error: " + t); }
+    void ShowWarning(const std::string& t) override { shown.push_back("warning: " + t); }
+    void ShowMessage(const std::string& t) override { shown.push_back(t); }
+    bool AskOkCancel(const std::string& t) override
+    {
+        shown.push_back("ask: " + t);
+        return answerOk;
+    }
+    void ShowBuffer(const std::vector<uint8_t>& b) override { buffers.push_back(b); }
+    void SavePort(int) override {}
+    std::vector<std::string> shown;
+    std::vector<std::vector<uint8_t>> buffers;
+    bool answerOk = true;
+};
+
+class CLogHost : public CWaitingHost {
+public:
+    void LogLine(const std::string& text) override { lines.push_back(text); }
+    std::vector<std::string> lines;
+};
+
+inline sim::CProfile Profile(const std::string& name)
+{
+    sim::CProfile p;
+    std::string error;
+    EXPECT_TRUE(sim::LoadProfile(std::string(VIDI_PROFILE_DIR) + "/" + name + ".json", p, error)) << error;
+    return p;
+}
+
+struct CRig {
+    std::unique_ptr<sim::CSimServer> server;
+    CLinkSettings settings;
+    CTestPrompt prompt;
+    std::unique_ptr<CPortManager> app;
+
+    explicit CRig(const std::string& profile, const std::vector<std::string>& faults = {},
+                  const std::function<void(sim::CInstrumentModel&)>& change = {}, bool pace = false)
+    {
+        sim::CProfile p = Profile(profile);
+        if (change) change(p.model);
+        sim::CSimOptions options;
+        options.pace = pace;
+        for (const std::string& f : faults) {
+            sim::CFault fault;
+            EXPECT_TRUE(sim::ParseFault(f, fault)) << f;
+            options.faults.Add(fault);
+        }
+        server = std::make_unique<sim::CSimServer>(std::move(p.model), options);
+        std::string error;
+        EXPECT_TRUE(server->Start(error)) << error;
+        settings.devicePaths[1] = server->DevicePath();
+        app = std::make_unique<CPortManager>(settings, prompt, [] { return std::make_unique<CPosixSerialPort>(); });
+        app->settleMs = 0;
+    }
+    ~CRig()
+    {
+        app.reset();
+        server->Stop();
+    }
+
+    // What the instrument received, as "CODE PAYLOAD" lines; the set-clock payload (the
+    // time of day) is left out.
+    std::vector<std::string> Received() const
+    {
+        std::vector<std::string> out;
+        for (const sim::CReceived& r : server->Received()) out.push_back(r.code == 0x010A ? "010A" : r.Text());
+        return out;
+    }
+};
+
+// "CODE 0s" for each sensor number.
+inline std::vector<std::string> Each(const char* code, std::initializer_list<int> sensors)
+{
+    std::vector<std::string> out;
+    for (int s : sensors) out.push_back(std::string(code) + " 0" + std::to_string(s));
+    return out;
+}
+
+inline std::vector<std::string> Concat(std::initializer_list<std::vector<std::string>> parts)
+{
+    std::vector<std::string> out;
+    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+} // namespace vidi::test

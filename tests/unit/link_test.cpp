@@ -1,0 +1,343 @@
+// The link over a scripted port: exchanges, stale input, the transfer base, the port
+// manager, and the request bytes of the transfers pinned by hand-written fixtures.
+#include "scripted_port.h"
+#include "test_support.h"
+
+#include "data/clock.h"
+#include "vidi/adetect_thread.h"
+#include "vidi/alarm_set_dlg.h"
+#include "vidi/command_catalogue.h"
+#include "vidi/datalog_dlg.h"
+#include "vidi/inst_op_dlg.h"
+#include "vidi/option_bytes.h"
+#include "vidi/port_manager.h"
+#include "vidi/report_dlg.h"
+#include "vidi/status.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+using namespace vidi;
+using vidi::test::Bytes;
+using vidi::test::CScriptedPort;
+
+namespace {
+
+// A sealed reply frame of class 'U' from ID 7.
+std::vector<uint8_t> Reply(uint16_t code, const std::vector<uint8_t>& data, uint8_t ack = 6)
+{
+    std::vector<uint8_t> r(data.size() + 7, 0);
+    r[0] = 'U';
+    r[1] = static_cast<uint8_t>(r.size());
+    r[2] = 7;
+    r[3] = static_cast<uint8_t>(code >> 8);
+    r[4] = static_cast<uint8_t>(code);
+    for (size_t i = 0; i < data.size(); ++i) r[5 + i] = data[i];
+    r[r.size() - 2] = ack;
+    r.back() = ComputeChecksum(r.data(), r.size() - 1);
+    return r;
+}
+
+class CPrompt : public IUserPrompt {
+public:
+    void ShowError(const std::string& t) override { errors.push_back(t); }
+    void ShowWarning(const std::string& t) override { warnings.push_back(t); }
+    void ShowMessage(const std::string& t) override { messages.push_back(t); }
+    bool AskOkCancel(const std::string& t) override
+    {
+        questions.push_back(t);
+        return answerOk;
+    }
+    void ShowBuffer(const std::vector<uint8_t>& b) override { buffers.push_back(b); }
+    void SavePort(int port) override { savedPorts.push_back(port); }
+    std::vector<std::string> errors, warnings, messages, questions;
+    std::vector<std::vector<uint8_t>> buffers;
+    std::vector<int> savedPorts;
+    bool answerOk = true;
+};
+
+// A host that records what the transfer showed.
+class CRecordingHost : public CWaitingHost {
+public:
+    void ProgressPosition(int position, int range) override
+    {
+        lastPosition = position;
+        lastRange = range;
+    }
+    void LogLine(const std::string& text) override { lines.push_back(text); }
+    void StepImage(const std::string& label, bool ok) override { steps.emplace_back(label, ok); }
+    int lastPosition = 0, lastRange = 0;
+    std::vector<std::string> lines;
+    std::vector<std::pair<std::string, bool>> steps;
+};
+
+// A transfer running a given body (for testing the base).
+class CProbe : public CThreadDlg {
+public:
+    CProbe(CPortManager& app, std::function<void(CProbe&)> body) : CThreadDlg(app, 0, "", ""), m_body(std::move(body)) {}
+    using CThreadDlg::MarkIncomplete;
+    using CThreadDlg::Send;
+
+protected:
+    void DoTransfer() override
+    {
+        m_body(*this);
+        CloseWhenDone();
+    }
+
+private:
+    std::function<void(CProbe&)> m_body;
+};
+
+struct Fixture {
+    std::shared_ptr<CScriptedPort::CState> state = std::make_shared<CScriptedPort::CState>();
+    CLinkSettings settings;
+    CPrompt prompt;
+    CPortManager app{settings, prompt, [s = state] { return std::make_unique<CScriptedPort>(s); }};
+    Fixture()
+    {
+        app.settleMs = 0;
+        settings.devicePaths[1] = "/dev/ttyS0";
+    }
+    bool Open() { return app.EnsurePortOpen(); }
+};
+
+} // namespace
+
+TEST(Exchange, RetriesOnceAndStepsProgressOncePerExchange)
+{
+    Fixture fx;
+    ASSERT_TRUE(fx.Open());
+    int calls = 0;
+    fx.state->responder = [&](const std::vector<uint8_t>&) {
+        ++calls;
+        return calls == 1 ? Reply(cmd::kReadBattery, {1, 2, 3}, 21) : Reply(cmd::kReadBattery, {1, 2, 3}, 133);
+    };
+    CSentrova record;
+    CRecordingHost host;
+    int status = -1;
+    CProbe probe(fx.app, [&](CProbe& p) {
+        p.PrepareRequest(cmd::kReadBattery, 3);
+        status = p.Exchange();
+    });
+    probe.RunTransfer(record, host);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(status, kEepromError); // the second attempt's status
+    EXPECT_EQ(probe.ProgressPosition(), 1);
+}
+
+TEST(Exchange, CancelledExchangeTouchesNothing)
+{
+    Fixture fx;
+    ASSERT_TRUE(fx.Open());
+    CSentrova record;
+    CRecordingHost host;
+    int status = -1;
+    CProbe probe(fx.app, [&](CProbe& p) {
+        p.RequestCancel();
+        p.PrepareRequest(cmd::kIdentify, 12);
+        status = p.Exchange();
+    });
+    record.lastTransferTime = COleDateTime::FromParts(2001, 1, 1, 0, 0, 0);
+    EXPECT_FALSE(probe.RunTransfer(record, host));
+    EXPECT_EQ(status, kWriteFileError);
+    EXPECT_EQ(probe.ProgressPosition(), 0);
+    EXPECT_TRUE(fx.state->written.empty());
+    EXPECT_EQ(record.lastTransferTime, COleDateTime::FromParts(2001, 1, 1, 0, 0, 0)); // cancel keeps the stamp
+}
+
+TEST(Exchange, WriteOutcomes)
+{
+    struct Case {
+        CIoResult write;
+        int status;
+    } cases[] = {
+        {{false, 0, 5}, kWriteFileError},
+        {{true, 0, 0}, kWriteTimeout},
+        {{true, 3, 0}, kPartialWrite},
+    };
+    for (const Case& c : cases) {
+        Fixture fx;
+        ASSERT_TRUE(fx.Open());
+        fx.state->writeResults = {c.write, c.write};
+        CSentrova record;
+        CRecordingHost host;
+        int status = -1;
+        CProbe probe(fx.app, [&](CProbe& p) {
+            p.PrepareRequest(cmd::kIdentify, 12);
+            status = p.Exchange();
+        });
+        probe.RunTransfer(record, host);
+        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(fx.state->written.size(), 2u); // a failed write goes straight to the second attempt
+    }
+}
+
+TEST(Exchange, StaleInputIsNeverTakenForAReply)
+{
+    Fixture fx;
+    ASSERT_TRUE(fx.Open());
+    // A late reply of an earlier request waits in the queue; the next request purges it.
+    const auto stale = Reply(cmd::kReadBattery, {9, 9, 9});
+    fx.state->input.assign(stale.begin(), stale.end());
+    int n = 0;
+    fx.state->responder = [&](const std::vector<uint8_t>&) {
+        // First answer: a reply to a different command of the same length (as a late
+        // reply would look), then the right one.
+        return ++n == 1 ? Reply(cmd::kReadBacklight, {0x0F, 0, 0}) : Reply(cmd::kReadBattery, {4, 37, 255});
+    };
+    CSentrova record;
+    CRecordingHost host;
+    int status = -1;
+    CProbe probe(fx.app, [&](CProbe& p) {
+        p.PrepareRequest(cmd::kReadBattery, 3);
+        status = p.Exchange();
+    });
+    probe.RunTransfer(record, host);
+    EXPECT_EQ(status, kOk);
+    EXPECT_EQ(n, 2); // the mismatching echo was refused and the request resent
+    EXPECT_EQ(probe.reply[5], 4);
+}
+
+TEST(ThreadDlg, FailedFirstStepStillStampsTheRecord)
+{
+    Fixture fx;
+    ASSERT_TRUE(fx.Open());
+    CFixedClock clock(MakeLocalTime(2026, 12, 13, 9, 15, 0));
+    CSentrova record;
+    CRecordingHost host;
+    CProbe probe(fx.app, [](CProbe& p) {
+        p.PrepareRequest(cmd::kIdentify, 12);
+        if (p.Exchange() != kOk) p.MarkIncomplete();
+    });
+    EXPECT_FALSE(probe.RunTransfer(record, host));
+    EXPECT_EQ(record.lastTransferTime.Format("%Y-%m-%d %H:%M"), "2026-12-13 09:15");
+}
+
+TEST(ThreadDlg, CloseRequestIsNotLostWhenTheWorkerFinishesFirst)
+{
+    Fixture fx;
+    ASSERT_TRUE(fx.Open());
+    // A host that shows its window only after the worker has long finished.
+    struct CLateHost : CWaitingHost {
+        void RunModal(CThreadDlg& dlg) override
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            sawClosing = dlg.IsClosing();
+            CWaitingHost::RunModal(dlg);
+        }
+        bool sawClosing = false;
+    } host;
+    CSentrova record;
+    CProbe probe(fx.app, [](CProbe&) {});
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_TRUE(probe.RunTransfer(record, host));
+    EXPECT_TRUE(host.sawClosing);
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(1));
+}
+
+TEST(ThreadDlg, ErrorDetailDialogOnlyWhenAskedFor)
+{
+    for (bool detail : {false, true}) {
+        Fixture fx;
+        fx.settings.errorDetail = detail;
+        ASSERT_TRUE(fx.Open());
+        struct CHost : CWaitingHost {
+            void ShowMessageData(CThreadDlg&) override { ++shown; }
+            int shown = 0;
+        } host;
+        CSentrova record;
+        CProbe probe(fx.app, [](CProbe& p) { p.MarkIncomplete(); });
+        probe.RunTransfer(record, host);
+        EXPECT_EQ(host.shown, detail ? 1 : 0);
+    }
+}
+
+TEST(PortManager, OpensReportsAndSearches)
+{
+    {
+        // try all ports: COM 3 is the only port; the configured COM 1 ends as COM 3.
+        Fixture fx;
+        fx.settings.tryAllPorts = true;
+        fx.settings.devicePaths.clear();
+        fx.state->present = {"/dev/ttyS2"};
+        EXPECT_TRUE(fx.app.EnsurePortOpen());
+        EXPECT_EQ(fx.app.PortNumber(), 3);
+        EXPECT_EQ(fx.prompt.savedPorts, std::vector<int>{3});
+        EXPECT_EQ(fx.state->opened, (std::vector<std::string>{"/dev/ttyS0", "/dev/ttyS0", "/dev/ttyS1", "/dev/ttyS2"}));
+    }
+    {
+        Fixture fx;
+        fx.settings.port = 2;
+        fx.state->present = {};
+        EXPECT_FALSE(fx.app.EnsurePortOpen());
+        ASSERT_EQ(fx.prompt.errors.size(), 1u);
+        EXPECT_EQ(fx.prompt.errors[0], "Unable to open COM Port 2. Error code: 2");
+    }
+    {
+        Fixture fx;
+        fx.settings.tryAllPorts = true;
+        fx.state->present = {};
+        EXPECT_FALSE(fx.app.EnsurePortOpen());
+        EXPECT_EQ(fx.prompt.errors.at(0), "Unable to open a COM Port (Attempted COM 1 through COM 4). Error code: 2");
+    }
+    {
+        Fixture fx;
+        fx.state->failConfigure = true;
+        EXPECT_FALSE(fx.app.EnsurePortOpen());
+        EXPECT_FALSE(fx.app.IsOpen());
+        EXPECT_EQ(fx.prompt.errors.at(0), "Unable to open COM Port 1. Error code: 25");
+    }
+    {
+        // A port chosen in the options is tried at once; a failing one is not kept.
+        Fixture fx;
+        fx.settings.devicePaths[2] = "/dev/ttyS0";
+        EXPECT_TRUE(fx.app.ChangePort(2));
+        EXPECT_EQ(fx.app.PortNumber(), 2);
+        EXPECT_FALSE(fx.app.IsOpen());
+        EXPECT_FALSE(fx.app.ChangePort(4));
+        EXPECT_EQ(fx.app.PortNumber(), 2);
+        EXPECT_EQ(fx.prompt.errors.at(0), "Unable to open COM Port 4. Error code: 2");
+    }
+    EXPECT_EQ(ValidPortNumber(7), 1);
+    EXPECT_EQ(ValidPortNumber(4), 4);
+    CLinkSettings s;
+    EXPECT_EQ(s.DevicePath(3), "/dev/ttyS2");
+}
+
+TEST(Fixtures, SettingsWritePayloads)
+{
+    // Set clock for 13 December 2026, 04:05.
+    uint8_t clock[4];
+    SetClockPayload(MakeLocalTime(2026, 12, 13, 4, 5, 0), clock);
+    EXPECT_EQ(std::vector<uint8_t>(clock, clock + 4), Bytes({0x6E, 0x1F, 0x04, 0x05}));
+
+    // Alarm set points: 12.5 at resolution 5 is raw 25, at resolution 4 raw 12; an
+    // enabled latching type-2 alarm of raw 50 is 02 C0 32.
+    CSentrova r;
+    CSensorData& s = r.sensors[0];
+    s.resolution = 5;
+    s.alarms[0] = {true, "", true, true, 25.0, "", 2};
+    s.alarms[1] = {true, "", false, true, 12.5, "", 1};
+    EXPECT_EQ(AlarmWriteBytes(r, 1), (std::array<uint8_t, 13>{1, 2, 0xC0, 0x32, 1, 0x40, 25, 0, 0, 0, 0, 0, 0}));
+    s.resolution = 4;
+    s.alarms[0] = {true, "", false, false, 12.5, "", 3};
+    EXPECT_EQ(AlarmWriteBytes(r, 1)[3], 12);
+
+    // Backlight codes.
+    EXPECT_EQ(BacklightCode(COleDateTime::FromParts(1899, 12, 30, 0, 0, 30)), 130);
+    EXPECT_EQ(BacklightCode(COleDateTime::FromParts(1899, 12, 30, 0, 5, 0)), 5);
+    EXPECT_EQ(BacklightCode(COleDateTime(0.0, COleDateTime::null)), 99);
+
+    // Option bytes: display (horn, vibrator, LEDs from the record), general, datalog.
+    r.hornOn = true, r.vibratorOn = false, r.ledsOn = true;
+    CDisplayFlags d;
+    d.displayPeak = d.displayTWA = d.promptAlarmDisable = true;
+    EXPECT_EQ(DisplayOptionBytes(r, d), (std::array<uint8_t, 2>{0x01, 0xA5}));
+    CGeneralFlags g;
+    g.operatingBeep = g.fullCalibration = true; // fresh air and autoconfigure off: their "not" bits set
+    EXPECT_EQ(GeneralOptionBytes(g), (std::array<uint8_t, 2>{0x00, 0x27}));
+    EXPECT_EQ(DatalogOptionBytes(true, false, true, 8), (std::array<uint8_t, 3>{0x00, 0x05, 0x08}));
+}
