@@ -25,6 +25,19 @@ const vidi::CSentrova& LargeRecord()
     return *record;
 }
 
+// A periodic log of 65,535 gas readings (about twice the frames one download can bring,
+// since every reading takes a peak and an average record): the page's worst case.
+const vidi::CSentrova& ReadingsRecord()
+{
+    static const vidi::CSentrova* record = [] {
+        vidi::CacheLocalTimeZone();
+        auto* r = new vidi::CSentrova;
+        vidi::sim::FillSampleRecord(*r, 133392, 0);
+        return r;
+    }();
+    return *record;
+}
+
 // Bytes the heap holds in use (what a built page adds when measured around it); 0 where
 // the C library cannot tell.
 size_t HeapInUse()
@@ -37,9 +50,10 @@ size_t HeapInUse()
 #endif
 }
 
-template <vidi::grid::CGrid (*Build)(const vidi::CSentrova&)> void BM_BuildAndExport(benchmark::State& state)
+template <vidi::grid::CGrid (*Build)(const vidi::CSentrova&), const vidi::CSentrova& (*Record)() = LargeRecord>
+void BM_BuildAndExport(benchmark::State& state)
 {
-    const vidi::CSentrova& record = LargeRecord();
+    const vidi::CSentrova& record = Record();
     size_t pageBytes = 0, exportBytes = 0;
     int rows = 0;
     for (auto _ : state) {
@@ -66,6 +80,7 @@ template <vidi::grid::CGrid (*Build)(const vidi::CSentrova&)> void BM_Build(benc
 }
 
 BENCHMARK(BM_BuildAndExport<vidi::views::BuildPeriodicPage>)->Name("PeriodicPage65535/build+export")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildAndExport<vidi::views::BuildPeriodicPage, ReadingsRecord>)->Name("PeriodicPage65535Readings/build+export")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildAndExport<vidi::views::BuildSessionPage>)->Name("SessionPage20000/build+export")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Build<vidi::views::BuildPeriodicPage>)->Name("PeriodicPage65535/build")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Build<vidi::views::BuildSessionPage>)->Name("SessionPage20000/build")->Unit(benchmark::kMillisecond);
