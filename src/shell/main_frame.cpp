@@ -47,7 +47,12 @@ CMainFrame::CMainFrame(CVellApp& app, QWidget* parent) : QMainWindow(parent), m_
     resize(1024, 720);
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame()
+{
+    // The document windows go first, while the menus they update still exist.
+    m_destroying = true;
+    delete takeCentralWidget();
+}
 
 QAction* CMainFrame::MakeAction(const QString& name, const QString& text, const QString& icon, const QKeySequence& key,
                                 const QString& tip)
@@ -303,6 +308,7 @@ void CMainFrame::RunCommand(int command)
 
 void CMainFrame::UpdateMenus()
 {
+    if (m_destroying) return;
     const bool hasDocument = !m_mdi->subWindowList().isEmpty();
     for (QMenu* menu : m_documentMenus) menu->menuAction()->setVisible(hasDocument);
     for (QAction* action : m_documentActions) action->setVisible(hasDocument);
@@ -317,6 +323,7 @@ void CMainFrame::UpdateMenus()
 
 void CMainFrame::UpdateChartMenu()
 {
+    if (m_destroying) return;
     CChildFrame* child = ActiveChild();
     for (int command = cmd::kChartFirst; command <= cmd::kChartLast; ++command) {
         QAction* action = Action(command);
@@ -331,6 +338,7 @@ void CMainFrame::UpdateChartMenu()
 
 void CMainFrame::UpdateTitle()
 {
+    if (m_destroying) return;
     const QString app = QApplication::applicationDisplayName();
     CChildFrame* child = ActiveChild();
     setWindowTitle(child ? app + " - " + child->Document().Title() : app);

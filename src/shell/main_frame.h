@@ -82,6 +82,7 @@ private:
     QMenu* m_windowMenu = nullptr;
     QAction* m_recentSeparator = nullptr;
     QList<QAction*> m_recentActions;
+    bool m_destroying = false;
 };
 
 } // namespace vidi::shell
