@@ -278,7 +278,6 @@ CChildFrame* CMainFrame::AddDocument(std::unique_ptr<CVellDoc> doc)
     m_mdi->addSubWindow(window);
     connect(child, &CChildFrame::commandPosted, this, &CMainFrame::RunCommand);
     connect(child, &CChildFrame::pageChanged, this, [this] { UpdateMenus(); });
-    connect(&child->Document(), &CVellDoc::titleChanged, this, [this] { UpdateTitle(); });
     connect(window, &QObject::destroyed, this, [this] { QMetaObject::invokeMethod(this, [this] { UpdateMenus(); }, Qt::QueuedConnection); });
     window->resize(760, 520);
     if (m_app.Settings().startMax)
@@ -318,7 +317,6 @@ void CMainFrame::UpdateMenus()
     for (const char* name : {"fileSave", "fileSaveAs", "fileClose", "editUndo", "editCut", "editCopy", "editPaste"})
         m_standard[name]->setEnabled(hasDocument);
     UpdateChartMenu();
-    UpdateTitle();
 }
 
 void CMainFrame::UpdateChartMenu()
@@ -334,14 +332,6 @@ void CMainFrame::UpdateChartMenu()
         action->setCheckable(true);
         action->setChecked(child && child->CurrentPage() == command);
     }
-}
-
-void CMainFrame::UpdateTitle()
-{
-    if (m_destroying) return;
-    const QString app = QApplication::applicationDisplayName();
-    CChildFrame* child = ActiveChild();
-    setWindowTitle(child ? app + " - " + child->Document().Title() : app);
 }
 
 void CMainFrame::RebuildRecentFiles()

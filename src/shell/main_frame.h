@@ -59,7 +59,6 @@ private:
     void CreateToolBar();
     void UpdateMenus();
     void UpdateChartMenu();
-    void UpdateTitle();
     QAction* AddCommand(QMenu* menu, int command, const QString& text, const QKeySequence& key = {});
     QAction* MakeAction(const QString& name, const QString& text, const QString& icon, const QKeySequence& key,
                         const QString& tip);
