@@ -103,8 +103,8 @@ void CHexEdit::scrollContentsBy(int, int)
 
 QPoint CHexEdit::CellAt(const QPoint& pixel) const
 {
-    const int x = pixel.x() + horizontalScrollBar()->value() - m_charWidth / 2;
-    const int column = x < 0 ? 0 : (x + m_charWidth / 2) / m_charWidth;
+    const int x = pixel.x() + horizontalScrollBar()->value() - m_charWidth / 2; // text starts half a cell in
+    const int column = x < 0 ? 0 : x / m_charWidth;
     const int row = pixel.y() < 0 ? -1 : pixel.y() / m_lineHeight;
     return {column, row};
 }
