@@ -1,6 +1,7 @@
 // sentrova-vidi: the desktop program.
 #include "data/clock.h"
 #include "shell/main_frame.h"
+#include "shell/resources.h"
 #include "shell/settings.h"
 #include "shell/vell_app.h"
 
@@ -10,6 +11,7 @@ int main(int argc, char* argv[])
 {
     vidi::CacheLocalTimeZone();
     QApplication application(argc, argv);
+    vidi::shell::InitResources();
     QApplication::setOrganizationName(vidi::shell::kOrganisation);
     QApplication::setApplicationName(vidi::shell::kApplication);
     QApplication::setApplicationDisplayName("Sentrova Vidi");

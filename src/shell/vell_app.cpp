@@ -9,6 +9,7 @@
 #include "shell/page_factory.h"
 #include "shell/password_dlg.h"
 #include "shell/port_control.h"
+#include "shell/resources.h"
 #include "shell/splash.h"
 #include "shell/transfer_runner.h"
 #include "shell/vell_doc.h"
@@ -28,6 +29,7 @@ constexpr const char* kFileFilter = "Sentrova  Marovent (*.qvd);;All Files (*)";
 
 CVellApp::CVellApp(CShellServices services, QObject* parent) : QObject(parent), m_services(services)
 {
+    InitResources();
     if (!m_services.messages) m_services.messages = (m_ownMessages = std::make_unique<CMessageBoxes>()).get();
     if (!m_services.port) m_services.port = (m_ownPort = std::make_unique<CDevicePortControl>()).get();
     if (!m_services.transfers) m_services.transfers = (m_ownTransfers = std::make_unique<CNoLinkRunner>()).get();

@@ -196,3 +196,19 @@ TEST(Splash, StartUpPollsOnlyAfterTheSplashCloses)
 
 } // namespace
 } // namespace vidi::shell::test
+
+namespace vidi::shell::test {
+namespace {
+
+TEST(Resources, EveryIconAndBitmapIsBuiltIn)
+{
+    QStringList paths = {":/icons/app_32.png", ":/icons/key_32.png", ":/images/splash.png", ":/icons/detect_idle.png",
+                         ":/icons/detect_poll_a.png", ":/icons/detect_poll_b.png", ":/icons/detect_found.png"};
+    for (const CPageRow& row : kPageRows) paths << row.largeIcon << row.smallIcon;
+    for (const QString& path : paths) EXPECT_FALSE(QPixmap(path).isNull()) << path.toStdString();
+    EXPECT_EQ(QPixmap(kPageRows[0].largeIcon).size(), QSize(32, 32));
+    EXPECT_EQ(QPixmap(kPageRows[0].smallIcon).size(), QSize(16, 16));
+}
+
+} // namespace
+} // namespace vidi::shell::test

@@ -1,5 +1,7 @@
 // GUI tests: real widgets on the offscreen platform, settings in a private directory, a
 // fixed time zone.
+#include "shell/resources.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -17,6 +19,7 @@ int main(int argc, char** argv)
     QTemporaryDir settingsDir;
     setenv("XDG_CONFIG_HOME", settingsDir.path().toLocal8Bit().constData(), 1);
     QApplication application(argc, argv);
+    vidi::shell::InitResources();
     QApplication::setApplicationDisplayName("Sentrova Vidi");
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
