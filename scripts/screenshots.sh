@@ -2,7 +2,7 @@
 # Takes screenshots of the desktop program under Xvfb: main window, a document with its page
 # list, General Options, Password, About, the help window and the Buffer dialog.
 # Usage: scripts/screenshots.sh [OUTPUT_DIR]   (default: /tmp/vidi-screenshots, outside git)
-# Needs: xvfb, xdotool, imagemagick (import); the build in build/.
+# Needs: xvfb, openbox, xdotool, imagemagick (import); the build in build/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-/tmp/vidi-screenshots}
@@ -16,6 +16,7 @@ Xvfb "$display" -screen 0 1280x860x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 cleanup() {
   [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
+  kill "${wm:-}" 2>/dev/null || true
   kill "$xvfb" 2>/dev/null || true
   rm -rf "$work"
 }
@@ -24,22 +25,29 @@ export DISPLAY=$display
 export XDG_CONFIG_HOME=$work/config
 export QT_QPA_PLATFORM=xcb
 sleep 1
+# A window manager gives the windows their frames and the keyboard focus.
+openbox >/dev/null 2>&1 &
+wm=$!
+sleep 1
 
 sample=$work/p00066051.qvd
 build/bench/make_fixture --periodic 400 --session 60 --output "$sample" >/dev/null
 
 shot() { sleep "${2:-1}"; import -window root "$out/$1.png"; echo "$out/$1.png"; }
-key() { xdotool key --delay 120 "$@"; }
+key() { xdotool key --delay 150 "$@"; }
 
 start() {
   "$program" "$@" >/dev/null 2>&1 &
   app=$!
+  xdotool search --sync --onlyvisible --name "Sentrova Vidi" >/dev/null
 }
+focus() { xdotool search --onlyvisible --name "Sentrova Vidi" windowactivate --sync >/dev/null 2>&1 || true; }
 stop() { kill "$app" 2>/dev/null || true; wait "$app" 2>/dev/null || true; app=; }
 
 start
 shot 01-splash 1
 shot 02-main-window 3
+focus
 key F11; shot 03-password
 key Escape
 key alt+o Return; shot 04-general-options
@@ -50,13 +58,12 @@ key F1; shot 06-help 2
 stop
 
 start "$sample"
-shot 07-document 5
+shot 07-document 2
+focus
 key alt+v; shot 08-view-menu
 key Escape Escape
 stop
 
-if [ -x build/src/shell/vidi-buffer-demo ]; then
-  build/src/shell/vidi-buffer-demo >/dev/null 2>&1 & app=$!
-  shot 09-buffer 2
-  stop
-fi
+# The Buffer dialog appears only for an unknown instrument: the GUI test draws it.
+VIDI_SCREENSHOT_DIR=$out build/tests/gui/vidi_gui_tests --gtest_filter='Screenshot.*' >/dev/null
+echo "$out/09-buffer.png"

@@ -11,6 +11,8 @@
 #include <QIcon>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QSplitter>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -36,10 +38,46 @@ bool RunsAgain(int command)
            SensorOfChartCommand(command) > 0;
 }
 
+// Draws a page list item as a large icon with its text centred below, across the bar.
+class CPageItemDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
+    {
+        return {option.rect.width() > 0 ? option.rect.width() : 100, 32 + 2 * option.fontMetrics.height() + 16};
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        const QRect box = option.rect.adjusted(6, 3, -6, -3);
+        if (option.state & QStyle::State_Selected) {
+            painter->setPen(QColor(0xF2, 0xB7, 0x05));
+            painter->setBrush(QColor(0x6A, 0x6A, 0x6A));
+            painter->drawRoundedRect(box, 4, 4);
+        } else if (option.state & QStyle::State_MouseOver) {
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(QColor(0x74, 0x74, 0x74));
+            painter->drawRoundedRect(box, 4, 4);
+        }
+        const QIcon icon = index.data(Qt::DecorationRole).value<QIcon>();
+        const QRect iconRect(option.rect.center().x() - 16, option.rect.top() + 6, 32, 32);
+        icon.paint(painter, iconRect);
+        painter->setPen(Qt::white);
+        const QRect textRect(option.rect.left() + 4, iconRect.bottom() + 3, option.rect.width() - 8,
+                             option.rect.bottom() - iconRect.bottom() - 4);
+        painter->drawText(textRect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, index.data().toString());
+        painter->restore();
+    }
+};
+
 QWidget* MakePageList(QWidget* parent, QListWidget*& list)
 {
     auto* pane = new QWidget(parent);
     pane->setObjectName("pageListPane");
+    pane->setMinimumWidth(110);
     auto* layout = new QVBoxLayout(pane);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -52,16 +90,11 @@ QWidget* MakePageList(QWidget* parent, QListWidget*& list)
     layout->addWidget(bar);
     list = new QListWidget(pane);
     list->setObjectName("pageList");
-    list->setViewMode(QListView::IconMode);
-    list->setFlow(QListView::TopToBottom);
-    list->setMovement(QListView::Static);
-    list->setResizeMode(QListView::Adjust);
-    list->setWrapping(false);
+    list->setViewMode(QListView::ListMode);
+    list->setItemDelegate(new CPageItemDelegate(list));
     list->setIconSize(QSize(32, 32));
-    list->setSpacing(6);
-    list->setWordWrap(true);
-    list->setUniformItemSizes(true);
-    list->setGridSize(QSize(112, 70));
+    list->setMouseTracking(true);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setFrameShape(QFrame::NoFrame);
     QPalette palette = list->palette();
     palette.setColor(QPalette::Base, QColor(0x80, 0x80, 0x80));
@@ -73,7 +106,6 @@ QWidget* MakePageList(QWidget* parent, QListWidget*& list)
         icon.addFile(row.smallIcon, QSize(16, 16));
         auto* item = new QListWidgetItem(icon, row.text, list);
         item->setData(Qt::UserRole, row.command);
-        item->setTextAlignment(Qt::AlignHCenter | Qt::AlignTop);
     }
     layout->addWidget(list, 1);
     return pane;
@@ -97,7 +129,7 @@ CChildFrame::CChildFrame(std::unique_ptr<CVellDoc> doc, CVellApp& app, QWidget* 
         m_splitter->addWidget(MakePageList(m_splitter, m_pageList));
         m_splitter->addWidget(m_pageArea);
         m_splitter->setStretchFactor(1, 1);
-        m_splitter->setSizes({130, 700});
+        m_splitter->setSizes({124, 700});
         m_splitter->setCollapsible(1, false);
         m_pageListRefreshed = (app.AccessFlags() & kAccessSecond) != 0;
         connect(m_pageList, &QListWidget::itemClicked, this, &CChildFrame::OnPageClicked);
@@ -108,6 +140,8 @@ CChildFrame::CChildFrame(std::unique_ptr<CVellDoc> doc, CVellApp& app, QWidget* 
     if (SwitchView(cmd::kPageGeneral)) m_currentPage = cmd::kPageGeneral;
     setWindowTitle(m_doc->Title());
     connect(m_doc.get(), &CVellDoc::titleChanged, this, &QWidget::setWindowTitle);
+    connect(this, &CChildFrame::pageChanged, this, &CChildFrame::MarkCurrentPage);
+    MarkCurrentPage();
 }
 
 CChildFrame::~CChildFrame() = default;
@@ -206,6 +240,13 @@ bool CChildFrame::ShowPage(int command)
         emit pageChanged(command);
     }
     return true;
+}
+
+void CChildFrame::MarkCurrentPage()
+{
+    if (!m_pageList) return;
+    for (int row = 0; row < m_pageList->count(); ++row)
+        if (m_pageList->item(row)->data(Qt::UserRole).toInt() == m_currentPage) m_pageList->setCurrentRow(row);
 }
 
 void CChildFrame::RefreshPageList()

@@ -64,6 +64,7 @@ private:
     bool RunDatalogUpdate(TransferKind kind);
     void OnPageClicked(QListWidgetItem* item);
     void PostCommand(int command);
+    void MarkCurrentPage();
     bool ShowSensorChart(int command);
 
     std::unique_ptr<CVellDoc> m_doc;

@@ -118,12 +118,14 @@ CGeneralOpts::CGeneralOpts(const CSettings& settings, QWidget* parent) : QDialog
     grid->addWidget(CheckGroup(this, "Instrument Queries", kQueryChecks, settings), 0, 1);
     grid->addWidget(CheckGroup(this, "On New Connection Read", kReadChecks, settings), 1, 0);
     grid->addWidget(CheckGroup(this, "Default Display", kDisplayChecks, settings), 1, 1);
-    auto* transfer = CheckGroup(this, "Transfer", kTransferChecks, settings);
-    transfer->setTitle(QString());
-    transfer->setFlat(true);
     // The two transfer options sit under the port list, as part of "Communications Port".
-    auto* portLayout = static_cast<QGridLayout*>(portBox->layout());
-    portLayout->addWidget(transfer, kPortCount, 0, 1, 2);
+    int row = kPortCount;
+    for (const CCheckRow& check : kTransferChecks) {
+        auto* box = new QCheckBox(check.text, portBox);
+        box->setObjectName(check.name);
+        box->setChecked(settings.*check.field);
+        portGrid->addWidget(box, row++, 0, 1, 2);
+    }
     grid->addWidget(fileBox, 2, 0, 1, 2);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);

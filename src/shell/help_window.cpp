@@ -3,6 +3,8 @@
 #include "shell/messages.h"
 
 #include <QDesktopServices>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTextBrowser>
 #include <QToolBar>
@@ -26,6 +28,8 @@ CHelpWindow::CHelpWindow(const QString& indexPath, QWidget* parent) : QDialog(pa
     m_browser->setOpenLinks(true);
     m_browser->setOpenExternalLinks(false);
     m_browser->setSearchPaths({QFileInfo(indexPath).absolutePath()});
+    QFile css(QFileInfo(indexPath).absoluteDir().filePath("style.css"));
+    if (css.open(QIODevice::ReadOnly)) m_browser->document()->setDefaultStyleSheet(QString::fromUtf8(css.readAll()));
     const QUrl home = QUrl::fromLocalFile(QFileInfo(indexPath).absoluteFilePath());
     QAction* back = tools->addAction("Back", m_browser, &QTextBrowser::backward);
     QAction* forward = tools->addAction("Forward", m_browser, &QTextBrowser::forward);

@@ -14,7 +14,6 @@ int main(int argc, char* argv[])
     vidi::shell::InitResources();
     QApplication::setOrganizationName(vidi::shell::kOrganisation);
     QApplication::setApplicationName(vidi::shell::kApplication);
-    QApplication::setApplicationDisplayName("Sentrova Vidi");
     QApplication::setApplicationVersion("4.50");
     QApplication::setWindowIcon(QIcon(":/icons/app_32.png"));
 

@@ -21,7 +21,7 @@ CPasswordDlg::CPasswordDlg(QWidget* parent) : QDialog(parent)
     m_edit = new QLineEdit(this);
     m_edit->setObjectName("passwordEdit");
     m_edit->setEchoMode(QLineEdit::Password);
-    m_edit->setMinimumWidth(200);
+    m_edit->setMinimumWidth(240);
     label->setBuddy(m_edit);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

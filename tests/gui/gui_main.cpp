@@ -20,7 +20,8 @@ int main(int argc, char** argv)
     setenv("XDG_CONFIG_HOME", settingsDir.path().toLocal8Bit().constData(), 1);
     QApplication application(argc, argv);
     vidi::shell::InitResources();
-    QApplication::setApplicationDisplayName("Sentrova Vidi");
+    QApplication::setOrganizationName("Ardentec");
+    QApplication::setApplicationName("Sentrova Vidi");
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
     testing::InitGoogleTest(&argc, argv);
