@@ -144,7 +144,10 @@ CChildFrame::CChildFrame(std::unique_ptr<CVellDoc> doc, CVellApp& app, QWidget* 
     MarkCurrentPage();
 }
 
-CChildFrame::~CChildFrame() = default;
+CChildFrame::~CChildFrame()
+{
+    if (const CSentrova* record = m_doc->Record()) emit m_app.documentClosed(record->general.serialNumber);
+}
 
 void CChildFrame::OnPageClicked(QListWidgetItem* item)
 {

@@ -59,6 +59,10 @@ CCustomStatBar::CCustomStatBar(QWidget* parent) : QStatusBar(parent)
     m_timer.setInterval(1000);
     connect(&m_timer, &QTimer::timeout, this, &CCustomStatBar::RefreshClock);
     m_timer.start();
+    // The message line falls back to "Ready" whenever a menu's help text goes away.
+    connect(this, &QStatusBar::messageChanged, this, [this](const QString& text) {
+        if (text.isEmpty()) showMessage("Ready");
+    });
     showMessage("Ready");
 }
 

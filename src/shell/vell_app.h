@@ -98,6 +98,8 @@ signals:
     void autoDetectChanged(bool running);
     void accessFlagsChanged(uint32_t flags);
     void documentOpened(CVellDoc* doc);
+    // A document window has closed; `serial` is its instrument's serial number.
+    void documentClosed(uint32_t serial);
 
 private:
     std::unique_ptr<QSettings> OpenStore() const;

@@ -132,7 +132,9 @@ TEST(VellDoc, ClosingAnOlderFileOffersTheNewFormat)
 TEST(MainFrame, ClosingAsksAboutUnsavedDocuments)
 {
     DocShell s;
-    s.Downloaded(5, 5);
+    const uint32_t serial = s.Downloaded(5, 5)->Document().Record()->general.serialNumber;
+    std::vector<uint32_t> closed;
+    QObject::connect(&s.app, &CVellApp::documentClosed, [&](uint32_t n) { closed.push_back(n); });
     s.messages.answers = {MsgAnswer::Cancel};
     EXPECT_FALSE(s.app.MainFrame()->close());
     EXPECT_EQ(s.app.MainFrame()->Children().size(), 1);
@@ -142,6 +144,8 @@ TEST(MainFrame, ClosingAsksAboutUnsavedDocuments)
     s.messages.answers = {MsgAnswer::No};
     EXPECT_TRUE(s.app.MainFrame()->close());
     EXPECT_TRUE(closing);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(closed, std::vector<uint32_t>{serial});
 }
 
 TEST(MainFrame, DroppedFilesOpen)
