@@ -44,9 +44,11 @@ start() {
 focus() { xdotool search --onlyvisible --name "Sentrova Vidi" windowactivate --sync >/dev/null 2>&1 || true; }
 stop() { kill "$app" 2>/dev/null || true; wait "$app" 2>/dev/null || true; app=; }
 
-start
-shot 01-splash 1
-shot 02-main-window 3
+"$program" >/dev/null 2>&1 &
+app=$!
+shot 01-splash 1.5
+xdotool search --sync --onlyvisible --name "Sentrova Vidi" >/dev/null
+shot 02-main-window 2
 focus
 key F11; shot 03-password
 key Escape

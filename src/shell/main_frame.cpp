@@ -205,13 +205,22 @@ void CMainFrame::CreateToolBar()
     m_toolBar->setIconSize(QSize(16, 16));
     m_toolBar->addAction(m_standard["fileNew"]);
     m_toolBar->addAction(m_standard["fileOpen"]);
-    m_toolBar->addAction(m_standard["fileSave"]);
+    // Save and Print stay on the toolbar (greyed) while their menu items are hidden.
+    auto mirror = [this](const char* name) {
+        QAction* source = m_standard[name];
+        auto* button = new QAction(source->icon(), source->text().remove('&').remove("..."), this);
+        button->setStatusTip(source->statusTip());
+        connect(button, &QAction::triggered, source, &QAction::trigger);
+        m_standard[QString(name) + "Button"] = button;
+        return button;
+    };
+    m_toolBar->addAction(mirror("fileSave"));
     m_toolBar->addSeparator();
     m_toolBar->addAction(m_standard["editCut"]);
     m_toolBar->addAction(m_standard["editCopy"]);
     m_toolBar->addAction(m_standard["editPaste"]);
     m_toolBar->addSeparator();
-    m_toolBar->addAction(m_standard["filePrint"]);
+    m_toolBar->addAction(mirror("filePrint"));
     m_toolBar->addAction(m_standard["helpAbout"]);
     m_toolBar->addAction(m_standard["zoomOut"]);
     QAction* toggle = m_toolBar->toggleViewAction();
@@ -313,9 +322,10 @@ void CMainFrame::UpdateMenus()
     for (QAction* action : m_documentActions) action->setVisible(hasDocument);
     CChildFrame* child = hasDocument ? ActiveChild() : nullptr;
     auto* printable = child ? dynamic_cast<IPrintablePage*>(child->Page()) : nullptr;
-    for (const char* name : {"filePrint", "filePrintPreview", "fileExport"}) m_standard[name]->setEnabled(printable != nullptr);
-    for (const char* name : {"fileSave", "fileSaveAs", "fileClose", "editUndo", "editCut", "editCopy", "editPaste"})
-        m_standard[name]->setEnabled(hasDocument);
+    for (const char* name : {"filePrint", "filePrintPreview", "fileExport", "filePrintButton"})
+        if (QAction* action = StandardAction(name)) action->setEnabled(printable != nullptr);
+    for (const char* name : {"fileSave", "fileSaveButton", "fileSaveAs", "fileClose", "editUndo", "editCut", "editCopy", "editPaste"})
+        if (QAction* action = StandardAction(name)) action->setEnabled(hasDocument);
     UpdateChartMenu();
 }
 

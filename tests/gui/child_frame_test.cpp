@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QToolBar>
 
 namespace vidi::shell::test {
 namespace {
@@ -56,6 +57,10 @@ TEST(MainFrame, DocumentMenusAppearWithADocument)
     };
     EXPECT_EQ(visibleMenus(), "&File,&View,&Options,&Help");
     EXPECT_EQ(frame->windowTitle(), "Sentrova Vidi");
+    QStringList buttons;
+    for (QAction* a : frame->findChild<QToolBar*>("toolBar")->actions())
+        buttons << (a->isSeparator() ? QString("|") : a->text().remove('&').remove("...") + (a->isEnabled() ? "" : "-"));
+    EXPECT_EQ(buttons.join(","), "New,Open,Save-,|,Cut-,Copy-,Paste-,|,Print-,About Sentrova Vidi,Zoom Out-");
     auto record = SampleRecord(50, 20);
     const int serial = static_cast<int>(record->general.serialNumber);
     CChildFrame* child = frame->AddDocument(std::make_unique<CVellDoc>(std::move(record)));
