@@ -22,6 +22,7 @@
 #include <QMimeData>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPointer>
 #include <QPrinter>
 #include <QToolBar>
 
@@ -189,6 +190,22 @@ void CMainFrame::CreateMenus()
     m_windowMenu->addAction("&Cascade", m_mdi, &QMdiArea::cascadeSubWindows);
     m_windowMenu->addAction("&Tile", m_mdi, &QMdiArea::tileSubWindows);
     m_windowMenu->addAction("Close &All", this, [this] { CloseAllDocuments(); });
+    m_windowMenu->addSeparator();
+    // The open document windows, numbered, the active one checked.
+    connect(m_windowMenu, &QMenu::aboutToShow, this, [this] {
+        for (QAction* action : m_windowMenu->actions())
+            if (action->data().toString() == "window") m_windowMenu->removeAction(action), action->deleteLater();
+        int n = 0;
+        for (QMdiSubWindow* window : m_mdi->subWindowList()) {
+            QAction* action = m_windowMenu->addAction(QString("&%1 %2").arg(++n).arg(window->windowTitle()));
+            action->setData("window");
+            action->setCheckable(true);
+            action->setChecked(window == m_mdi->activeSubWindow());
+            connect(action, &QAction::triggered, this, [this, target = QPointer<QMdiSubWindow>(window)] {
+                if (target) m_mdi->setActiveSubWindow(target);
+            });
+        }
+    });
     m_documentMenus << m_windowMenu;
 
     QMenu* help = bar->addMenu("&Help");
