@@ -289,3 +289,29 @@ TEST(ChildFrame, DatalogUpdateOutcomes)
 
 } // namespace
 } // namespace vidi::shell::test
+
+namespace vidi::shell::test {
+namespace {
+
+TEST(ChildFrame, WindowDefaultsApplyToFramesMadeAfterwards)
+{
+    CTestShell s;
+    s.Start();
+    s.app.Settings().includeButtons = false;
+    s.app.Settings().startMax = false;
+    CChildFrame* plain = s.app.MainFrame()->AddDocument(std::make_unique<CVellDoc>(SampleRecord(5, 5)));
+    EXPECT_FALSE(plain->HasPageList());
+    EXPECT_FALSE(s.app.MainFrame()->MdiArea()->subWindowList().last()->isMaximized());
+    plain->ShowPage(cmd::kPageSession);
+    EXPECT_EQ(plain->CurrentPage(), cmd::kPageSession);
+    EXPECT_EQ(s.pages.made.back(), cmd::kPageSession);
+    s.app.Settings().includeButtons = true;
+    s.app.Settings().startMax = true;
+    CChildFrame* full = s.app.MainFrame()->AddDocument(std::make_unique<CVellDoc>(SampleRecord(5, 5)));
+    EXPECT_TRUE(full->HasPageList());
+    EXPECT_FALSE(plain->HasPageList());
+    EXPECT_TRUE(s.app.MainFrame()->MdiArea()->subWindowList().last()->isMaximized());
+}
+
+} // namespace
+} // namespace vidi::shell::test
