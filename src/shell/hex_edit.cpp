@@ -58,7 +58,7 @@ CHexEdit::CHexEdit(QWidget* parent) : QAbstractScrollArea(parent)
 
 QSize CHexEdit::sizeHint() const
 {
-    return {m_charWidth * (m_model.LineWidth() + 1) + verticalScrollBar()->sizeHint().width() + 2 * frameWidth(),
+    return {m_charWidth * (m_model.LineWidth() + 2) + verticalScrollBar()->sizeHint().width() + 2 * frameWidth(),
             m_lineHeight * 12 + 2 * frameWidth()};
 }
 
@@ -127,7 +127,12 @@ void CHexEdit::paintEvent(QPaintEvent*)
             const int y = (line - first) * m_lineHeight;
             const std::string text = m_model.LineText(line);
             p.setPen(pal.color(QPalette::WindowText));
-            p.drawText(xOffset, y + ascent, QString::fromLatin1(text.c_str()));
+            // Cell by cell, so that every column sits on the grid the mouse and caret use.
+            auto drawCells = [&](int column, int width) {
+                for (int c = column; c < column + width && c < int(text.size()); ++c)
+                    if (text[size_t(c)] != ' ') p.drawText(xOffset + c * m_charWidth, y + ascent, QString(QChar::fromLatin1(text[size_t(c)])));
+            };
+            drawCells(0, int(text.size()));
             // Selected bytes again, in the highlight colours, in the hex and character columns.
             for (int i = 0; i < CHexEditModel::kBytesPerLine; ++i) {
                 const int offset = line * CHexEditModel::kBytesPerLine + i;
@@ -136,7 +141,8 @@ void CHexEdit::paintEvent(QPaintEvent*)
                     const QRect cell(xOffset + column * m_charWidth, y, width * m_charWidth, m_lineHeight);
                     p.fillRect(cell, pal.color(QPalette::Highlight));
                     p.setPen(pal.color(QPalette::HighlightedText));
-                    p.drawText(cell.left(), y + ascent, QString::fromLatin1(text.substr(size_t(column), size_t(width)).c_str()));
+                    drawCells(column, width);
+                    p.setPen(pal.color(QPalette::WindowText));
                 };
                 const bool extend = m_model.IsSelected(offset + 1) && i + 1 < CHexEditModel::kBytesPerLine;
                 if (m_model.showHex) mark(m_model.HexColumn() + 3 * i, extend ? 3 : 2);
