@@ -184,28 +184,6 @@ bool CVellApp::DoSave(CVellDoc& doc, bool saveAs)
     return true;
 }
 
-void CVellApp::OnFileNew()
-{
-    SetAutoDetect(false);
-    if (EnsurePortOpen()) {
-        auto record = std::make_unique<CSentrova>();
-        const CTransferOutcome outcome = Transfers().Run(TransferKind::GeneralInformation, *record, m_mainFrame.get());
-        ClosePort();
-        if (!outcome.ok && record->instrumentId == 0) {
-            if (!outcome.cancelled) Messages().Tell("Unable To Read Instrument Data", MsgIcon::Warning);
-        } else if (record->incompleteFlags == 0 ||
-                   Messages().Show("Data Download Incomplete\nDisplay Partial Data?", MsgIcon::Question,
-                                   MsgButtons::OkCancel) == MsgAnswer::Ok) {
-            auto doc = std::make_unique<CVellDoc>(std::move(record));
-            doc->SetDownloadTitle();
-            doc->SetModifiedFlag();
-            if (m_mainFrame) m_mainFrame->AddDocument(std::move(doc));
-        }
-    }
-    ClosePort();
-    SetAutoDetect(true);
-}
-
 void CVellApp::OnGeneralOptions()
 {
     CGeneralOpts dialog(m_settings, m_mainFrame.get());

@@ -65,8 +65,12 @@ public:
     // --- documents ---
     // Opens `path` in a new document window; "Could not read %s" when that fails.
     CVellDoc* OpenDocumentFile(const QString& path);
-    // File, New: reads the instrument on the port into a new document.
-    void OnFileNew();
+    // File, New: reads the instrument on the port into a new document (also what
+    // auto-detection runs when an instrument appears). Returns the new document or nullptr.
+    CVellDoc* OnFileNew();
+    // Shows the raw reply of an instrument of an unknown class (the Buffer dialog; tests
+    // replace it).
+    std::function<void(const uint8_t* data, size_t length)> showUnknownReply;
     // File, Save (`saveAs` false: to the document's own file when it has one) and Save As.
     // False when nothing was written (cancelled, or the message "Failed to save document.").
     bool DoSave(CVellDoc& doc, bool saveAs);

@@ -166,15 +166,5 @@ TEST(MainFrame, DroppedFilesOpen)
     EXPECT_EQ(s.app.MainFrame()->Children().first()->Document().Title(), "dropped.qvd");
 }
 
-TEST(FileNew, WithoutAnInstrumentNothingIsCreated)
-{
-    DocShell s;
-    s.runner.outcome = {false, false, true};
-    s.app.OnFileNew();
-    EXPECT_EQ(s.messages.shown, std::vector<std::string>{"Unable To Read Instrument Data"});
-    EXPECT_TRUE(s.app.MainFrame()->Children().isEmpty());
-    EXPECT_FALSE(s.port.IsOpen());
-}
-
 } // namespace
 } // namespace vidi::shell::test
