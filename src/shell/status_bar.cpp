@@ -5,13 +5,17 @@
 
 #include <QPainter>
 
+#include <cstdlib>
+
 namespace vidi::shell {
 
 QString ClockText(std::time_t t)
 {
-    std::string text = FormatTime(t, "%I:%M %p");
+    // AM and PM are spelled out here: %p follows the user's locale, and some locales have none.
+    std::string text = FormatTime(t, "%I:%M");
     if (text.size() > 1 && text[0] == '0') text.erase(0, 1);
-    return QString::fromStdString(text);
+    const bool afternoon = std::atoi(FormatTime(t, "%H").c_str()) >= 12;
+    return QString::fromStdString(text + (afternoon ? " PM" : " AM"));
 }
 
 CAutoDetectIndicator::CAutoDetectIndicator(QWidget* parent) : QWidget(parent)

@@ -18,6 +18,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QSettings>
 
 namespace vidi::shell {
@@ -128,7 +130,8 @@ CVellDoc* CVellApp::OpenDocumentFile(const QString& path)
     if (m_mainFrame) {
         for (CChildFrame* child : m_mainFrame->Children()) {
             if (child->Document().PathName() == absolute) {
-                if (auto* window = qobject_cast<QWidget*>(child->parent())) window->setFocus();
+                if (auto* window = qobject_cast<QMdiSubWindow*>(child->parentWidget()))
+                    m_mainFrame->MdiArea()->setActiveSubWindow(window);
                 return &child->Document();
             }
         }

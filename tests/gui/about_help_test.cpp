@@ -21,6 +21,8 @@
 #include <QTest>
 #include <QTextBrowser>
 
+#include <clocale>
+
 namespace vidi::shell::test {
 namespace {
 
@@ -136,6 +138,12 @@ TEST(StatusBar, ClockHasNoLeadingZero)
         const char* text;
     } cases[] = {{0, 0, "12:00 AM"}, {9, 5, "9:05 AM"}, {12, 30, "12:30 PM"}, {23, 59, "11:59 PM"}};
     for (const Case& c : cases) EXPECT_EQ(ClockText(MakeLocalTime(2026, 3, 1, c.hour, c.minute)), c.text);
+    // The same in a locale without AM and PM.
+    const std::string saved = std::setlocale(LC_TIME, nullptr);
+    if (std::setlocale(LC_TIME, "de_DE.UTF-8")) {
+        EXPECT_EQ(ClockText(MakeLocalTime(2026, 3, 1, 21, 7)), "9:07 PM");
+        std::setlocale(LC_TIME, saved.c_str());
+    }
     CCustomStatBar bar;
     EXPECT_FALSE(bar.Clock()->text().isEmpty());
     EXPECT_GE(bar.Clock()->minimumWidth(), bar.fontMetrics().horizontalAdvance("12:00 AM"));
