@@ -149,6 +149,17 @@ CChildFrame::~CChildFrame()
     if (const CSentrova* record = m_doc->Record()) emit m_app.documentClosed(record->general.serialNumber);
 }
 
+void CChildFrame::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The page list takes a sixth of the window the first time it is shown.
+    if (m_splitter && !m_splitterSized && width() > 0) {
+        m_splitterSized = true;
+        const int list = std::max(m_splitter->widget(0)->minimumWidth(), width() / 6);
+        m_splitter->setSizes({list, std::max(10, width() - list)});
+    }
+}
+
 void CChildFrame::OnPageClicked(QListWidgetItem* item)
 {
     if (item) ShowPage(item->data(Qt::UserRole).toInt());

@@ -59,6 +59,9 @@ signals:
     void commandPosted(int command);
     void pageChanged(int command);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     bool SwitchView(int command);
     bool RunDatalogUpdate(TransferKind kind);
@@ -76,6 +79,7 @@ private:
     QWidget* m_page = nullptr;
     int m_currentPage = 0;
     bool m_pageListRefreshed = false;
+    bool m_splitterSized = false;
 };
 
 } // namespace vidi::shell
