@@ -1,0 +1,395 @@
+#include "shell/child_frame.h"
+
+#include "data/format.h"
+#include "shell/commands.h"
+#include "shell/messages.h"
+#include "shell/page_factory.h"
+#include "shell/vell_app.h"
+#include "shell/vell_doc.h"
+
+#include <QFont>
+#include <QIcon>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QSplitter>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace vidi::shell {
+
+namespace {
+
+constexpr const char* kNotAvailable = "This Option is not available for this instrument";
+constexpr const char* kAskPeriodic = "Periodic Datalog is not downloaded yet.\nUpdate Periodic Datalog?";
+constexpr const char* kAskSession = "Session Datalog is not downloaded yet.\nUpdate Session Datalog?";
+constexpr const char* kIncomplete = "Data Download Incomplete";
+constexpr const char* kUnableToRead = "Unable To Read Instrument Data";
+constexpr const char* kAskPartial = "Data Download Incomplete\nDisplay Partial Data?";
+
+bool HasPeriodic(const CSentrova& r) { return r.Buffer(BufferId::Periodic).Count() > 0 || !r.pdl.Items().empty(); }
+bool HasSession(const CSentrova& r) { return r.Buffer(BufferId::Session).Count() > 0 || !r.Sessions().empty(); }
+
+// Pages that run again when clicked while shown.
+bool RunsAgain(int command)
+{
+    return command == cmd::kPagePeriodic || command == cmd::kPageSession || command == cmd::kPageCharts ||
+           SensorOfChartCommand(command) > 0;
+}
+
+// Draws a page list item as a large icon with its text centred below, across the bar.
+class CPageItemDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
+    {
+        return {option.rect.width() > 0 ? option.rect.width() : 100, 32 + 2 * option.fontMetrics.height() + 16};
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        const QRect box = option.rect.adjusted(6, 3, -6, -3);
+        if (option.state & QStyle::State_Selected) {
+            painter->setPen(QColor(0xF2, 0xB7, 0x05));
+            painter->setBrush(QColor(0x6A, 0x6A, 0x6A));
+            painter->drawRoundedRect(box, 4, 4);
+        } else if (option.state & QStyle::State_MouseOver) {
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(QColor(0x74, 0x74, 0x74));
+            painter->drawRoundedRect(box, 4, 4);
+        }
+        const QIcon icon = index.data(Qt::DecorationRole).value<QIcon>();
+        const QRect iconRect(option.rect.center().x() - 16, option.rect.top() + 6, 32, 32);
+        icon.paint(painter, iconRect);
+        painter->setPen(Qt::white);
+        const QRect textRect(option.rect.left() + 4, iconRect.bottom() + 3, option.rect.width() - 8,
+                             option.rect.bottom() - iconRect.bottom() - 4);
+        painter->drawText(textRect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, index.data().toString());
+        painter->restore();
+    }
+};
+
+QWidget* MakePageList(QWidget* parent, QListWidget*& list)
+{
+    auto* pane = new QWidget(parent);
+    pane->setObjectName("pageListPane");
+    pane->setMinimumWidth(110);
+    auto* layout = new QVBoxLayout(pane);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* bar = new QLabel("Ordask", pane);
+    bar->setObjectName("pageListBar");
+    bar->setAlignment(Qt::AlignCenter);
+    bar->setFrameShape(QFrame::Panel);
+    bar->setFrameShadow(QFrame::Raised);
+    bar->setMinimumHeight(bar->sizeHint().height() + 8);
+    layout->addWidget(bar);
+    list = new QListWidget(pane);
+    list->setObjectName("pageList");
+    list->setViewMode(QListView::ListMode);
+    list->setItemDelegate(new CPageItemDelegate(list));
+    list->setIconSize(QSize(32, 32));
+    list->setMouseTracking(true);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setFrameShape(QFrame::NoFrame);
+    QPalette palette = list->palette();
+    palette.setColor(QPalette::Base, QColor(0x80, 0x80, 0x80));
+    palette.setColor(QPalette::Text, Qt::white);
+    list->setPalette(palette);
+    for (const CPageRow& row : kPageRows) {
+        QIcon icon;
+        icon.addFile(row.largeIcon, QSize(32, 32));
+        icon.addFile(row.smallIcon, QSize(16, 16));
+        auto* item = new QListWidgetItem(icon, row.text, list);
+        item->setData(Qt::UserRole, row.command);
+    }
+    layout->addWidget(list, 1);
+    return pane;
+}
+
+} // namespace
+
+CChildFrame::CChildFrame(std::unique_ptr<CVellDoc> doc, CVellApp& app, QWidget* parent)
+    : QWidget(parent), m_doc(std::move(doc)), m_app(app)
+{
+    setObjectName("childFrame");
+    m_doc->setParent(nullptr);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_pageArea = new QWidget(this);
+    m_pageArea->setObjectName("pageArea");
+    m_pageLayout = new QVBoxLayout(m_pageArea);
+    m_pageLayout->setContentsMargins(0, 0, 0, 0);
+    if (app.Settings().includeButtons) {
+        m_splitter = new QSplitter(Qt::Horizontal, this);
+        m_splitter->addWidget(MakePageList(m_splitter, m_pageList));
+        m_splitter->addWidget(m_pageArea);
+        m_splitter->setStretchFactor(1, 1);
+        m_splitter->setSizes({124, 700});
+        m_splitter->setCollapsible(1, false);
+        m_pageListRefreshed = (app.AccessFlags() & kAccessSecond) != 0;
+        connect(m_pageList, &QListWidget::itemClicked, this, &CChildFrame::OnPageClicked);
+        layout->addWidget(m_splitter);
+    } else {
+        layout->addWidget(m_pageArea);
+    }
+    if (SwitchView(cmd::kPageGeneral)) m_currentPage = cmd::kPageGeneral;
+    setWindowTitle(m_doc->Title());
+    connect(m_doc.get(), &CVellDoc::titleChanged, this, &QWidget::setWindowTitle);
+    connect(this, &CChildFrame::pageChanged, this, &CChildFrame::MarkCurrentPage);
+    MarkCurrentPage();
+}
+
+CChildFrame::~CChildFrame()
+{
+    if (const CSentrova* record = m_doc->Record()) emit m_app.documentClosed(record->general.serialNumber);
+}
+
+void CChildFrame::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The page list takes a sixth of the window the first time it is shown.
+    if (m_splitter && !m_splitterSized && width() > 0) {
+        m_splitterSized = true;
+        const int list = std::max(m_splitter->widget(0)->minimumWidth(), width() / 6);
+        m_splitter->setSizes({list, std::max(10, width() - list)});
+    }
+}
+
+void CChildFrame::OnPageClicked(QListWidgetItem* item)
+{
+    if (item) ShowPage(item->data(Qt::UserRole).toInt());
+}
+
+void CChildFrame::PostCommand(int command)
+{
+    QTimer::singleShot(0, this, [this, command] { emit commandPosted(command); });
+}
+
+bool CChildFrame::SwitchView(int command)
+{
+    QWidget* page = m_app.Pages().CreatePage(command, *m_doc, m_pageArea);
+    if (!page) return false;
+    if (m_page) {
+        m_pageLayout->removeWidget(m_page);
+        m_page->deleteLater();
+    }
+    m_page = page;
+    m_pageLayout->addWidget(page);
+    page->show();
+    page->setFocus();
+    page->update();
+    return true;
+}
+
+bool CChildFrame::ShowSensorChart(int command)
+{
+    m_doc->currentChart = command;
+    return SwitchView(command);
+}
+
+bool CChildFrame::ShowPage(int command)
+{
+    const bool isPage = FindPageRow(command) != nullptr;
+    const int sensor = SensorOfChartCommand(command);
+    if (!isPage && sensor == 0) return false;
+    if (command == m_currentPage && !RunsAgain(command)) return true;
+
+    CSentrova& record = *m_doc->Record();
+    IMessages& messages = m_app.Messages();
+    const bool class3 = record.instrumentClass == '3';
+    bool shown = false;
+    switch (command) {
+    case cmd::kPageGeneral:
+    case cmd::kPageOptions:
+        m_doc->currentChart = -1;
+        shown = SwitchView(command);
+        break;
+    case cmd::kPagePeriodic:
+        if (class3) {
+            messages.Tell(kNotAvailable, MsgIcon::None);
+        } else if (HasPeriodic(record)) {
+            m_doc->currentChart = -1;
+            shown = SwitchView(command);
+        } else if (messages.AskYesNo(kAskPeriodic)) {
+            PostCommand(cmd::kUpdatePeriodic);
+        }
+        break;
+    case cmd::kPageSession:
+        if (HasSession(record)) {
+            m_doc->currentChart = -1;
+            shown = SwitchView(command);
+        } else if (messages.AskYesNo(kAskSession)) {
+            PostCommand(cmd::kUpdateSession);
+        }
+        break;
+    case cmd::kPageCharts:
+        if (class3) {
+            messages.Tell(kNotAvailable, MsgIcon::None);
+        } else if (HasPeriodic(record) ||
+                   (messages.AskYesNo(kAskPeriodic) && RunDatalogUpdate(TransferKind::PeriodicDatalog))) {
+            m_doc->currentChart = -1;
+            shown = SwitchView(command);
+        }
+        break;
+    case cmd::kPageAlarms:
+        m_doc->currentChart = -1;
+        if (m_app.AskPassword(false)) shown = SwitchView(command);
+        break;
+    default: // single-sensor charts
+        if (class3) {
+            messages.Tell(kNotAvailable, MsgIcon::None);
+        } else if (HasPeriodic(record) ||
+                   (messages.AskYesNo(kAskPeriodic) && RunDatalogUpdate(TransferKind::PeriodicDatalog))) {
+            shown = ShowSensorChart(command);
+        }
+        break;
+    }
+    if (shown) {
+        m_currentPage = command;
+        emit pageChanged(command);
+    }
+    return true;
+}
+
+void CChildFrame::MarkCurrentPage()
+{
+    if (!m_pageList) return;
+    for (int row = 0; row < m_pageList->count(); ++row)
+        if (m_pageList->item(row)->data(Qt::UserRole).toInt() == m_currentPage) m_pageList->setCurrentRow(row);
+}
+
+void CChildFrame::RefreshPageList()
+{
+    if (!m_pageList || m_pageListRefreshed) return;
+    m_pageListRefreshed = true;
+    m_pageList->viewport()->update();
+}
+
+CChildFrame::CChartItem CChildFrame::ChartMenuItem(int command) const
+{
+    const int sensor = SensorOfChartCommand(command);
+    if (sensor == 0) return {false, "-----"};
+    const CSensorData& data = m_doc->Record()->sensors[size_t(sensor - 1)];
+    if (data.hasData) return {true, QString::fromStdString(Format("&%d: %s", sensor, data.gasName.c_str()))};
+    return {false, QString::fromStdString(Format("&%d: -----", sensor))};
+}
+
+void CChildFrame::OnUpdateGeneral()
+{
+    CSentrova& record = *m_doc->Record();
+    IMessages& messages = m_app.Messages();
+    bool shown = false;
+    m_app.SetAutoDetect(false);
+    if (m_app.EnsurePortOpen()) {
+        record.incompleteFlags &= ~uint32_t(kIncompleteGeneral);
+        const CTransferOutcome outcome = m_app.Transfers().Run(TransferKind::GeneralInformation, record, this);
+        const bool partial = outcome.ok ? (record.incompleteFlags & kIncompleteGeneral) != 0 : record.incompleteFlags != 0;
+        if (outcome.ok || (outcome.cancelled && !outcome.transferIncomplete)) {
+            if (outcome.ok) m_doc->SetModifiedFlag();
+            if (partial) {
+                messages.Tell(kIncomplete, MsgIcon::Information);
+                m_doc->SetDownloadTitle();
+            }
+            if (outcome.ok || partial) shown = SwitchView(cmd::kPageGeneral);
+        } else {
+            messages.Tell(kUnableToRead, MsgIcon::Warning);
+        }
+    }
+    if (record.incompleteFlags == 0) {
+        const QString before = m_doc->Title();
+        m_doc->SetDownloadTitle();
+        if (m_doc->Title() != before) m_doc->SetModifiedFlag();
+    }
+    m_app.ClosePort();
+    m_app.SetAutoDetect(true);
+    if (shown) {
+        m_doc->currentChart = -1;
+        m_currentPage = cmd::kPageGeneral;
+        emit pageChanged(m_currentPage);
+    }
+}
+
+bool CChildFrame::RunDatalogUpdate(TransferKind kind)
+{
+    const bool periodic = kind == TransferKind::PeriodicDatalog;
+    const uint32_t flag = periodic ? kIncompletePeriodic : kIncompleteSession;
+    CSentrova& record = *m_doc->Record();
+    auto empty = [&] { periodic ? record.ClearPeriodicData() : record.ClearSessionData(); };
+    bool result = false;
+    m_app.SetAutoDetect(false);
+    if (m_app.EnsurePortOpen()) {
+        empty();
+        const CTransferOutcome outcome = m_app.Transfers().Run(kind, record, this);
+        if (outcome.ok) {
+            m_doc->SetModifiedFlag();
+            record.incompleteFlags &= ~flag;
+            result = true;
+        } else if ((outcome.cancelled || (record.incompleteFlags & flag) != 0) &&
+                   m_app.Messages().Show(kAskPartial, MsgIcon::Question, MsgButtons::OkCancel) == MsgAnswer::Ok) {
+            m_doc->SetTitle(QString::fromStdString(
+                Format("p%08d DATA DOWNLOAD INCOMPLETE", static_cast<int>(record.general.serialNumber))));
+            m_doc->SetModifiedFlag();
+            result = true;
+        } else {
+            empty();
+        }
+    }
+    m_app.ClosePort();
+    if (record.incompleteFlags == 0) {
+        const QString before = m_doc->Title();
+        m_doc->SetDownloadTitle();
+        if (m_doc->Title() != before) m_doc->SetModifiedFlag();
+    }
+    m_app.SetAutoDetect(true);
+    return result;
+}
+
+void CChildFrame::OnUpdatePeriodic()
+{
+    if (m_doc->Record()->instrumentClass == '3') {
+        m_app.Messages().Tell(kNotAvailable, MsgIcon::None);
+        return;
+    }
+    if (RunDatalogUpdate(TransferKind::PeriodicDatalog) && SwitchView(cmd::kPagePeriodic)) {
+        m_doc->currentChart = -1;
+        m_currentPage = cmd::kPagePeriodic;
+        emit pageChanged(m_currentPage);
+    }
+}
+
+void CChildFrame::OnUpdateSession()
+{
+    if (RunDatalogUpdate(TransferKind::SessionDatalog) && SwitchView(cmd::kPageSession)) {
+        m_doc->currentChart = -1;
+        m_currentPage = cmd::kPageSession;
+        emit pageChanged(m_currentPage);
+    }
+}
+
+bool CChildFrame::QueryClose()
+{
+    if (m_doc->IsModified()) {
+        const std::string text = "Save changes to " + m_doc->Title().toStdString() + "?";
+        switch (m_app.Messages().Show(text, MsgIcon::Warning, MsgButtons::YesNoCancel)) {
+        case MsgAnswer::Cancel: return false;
+        case MsgAnswer::Yes:
+            if (!m_app.DoSave(*m_doc, false)) return false;
+            break;
+        default: break;
+        }
+    }
+    if (m_doc->HasOldFormat() &&
+        m_app.Messages().Show("File format has changed\n\nSave this file with the new format?", MsgIcon::Information,
+                              MsgButtons::YesNo) == MsgAnswer::Yes) {
+        m_app.DoSave(*m_doc, true);
+    }
+    return true;
+}
+
+} // namespace vidi::shell
+

@@ -1,0 +1,24 @@
+// sentrova-vidi: the desktop program.
+#include "data/clock.h"
+#include "shell/main_frame.h"
+#include "shell/resources.h"
+#include "shell/settings.h"
+#include "shell/vell_app.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    vidi::CacheLocalTimeZone();
+    QApplication application(argc, argv);
+    vidi::shell::InitResources();
+    QApplication::setOrganizationName(vidi::shell::kOrganisation);
+    QApplication::setApplicationName(vidi::shell::kApplication);
+    QApplication::setApplicationVersion("4.50");
+    QApplication::setWindowIcon(QIcon(":/icons/app_32.png"));
+
+    vidi::shell::CVellApp app;
+    if (!app.InitInstance(application.arguments().mid(1))) return 1;
+    QObject::connect(&application, &QApplication::aboutToQuit, &app, &vidi::shell::CVellApp::ExitInstance);
+    return application.exec();
+}

@@ -1,0 +1,458 @@
+#include "shell/main_frame.h"
+
+#include "shell/about_dlg.h"
+#include "shell/child_frame.h"
+#include "shell/commands.h"
+#include "shell/help_window.h"
+#include "shell/messages.h"
+#include "shell/page_factory.h"
+#include "shell/status_bar.h"
+#include "shell/vell_app.h"
+#include "shell/vell_doc.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPointer>
+#include <QPrinter>
+#include <QToolBar>
+
+namespace vidi::shell {
+
+CMainFrame::CMainFrame(CVellApp& app, QWidget* parent) : QMainWindow(parent), m_app(app)
+{
+    setObjectName("mainFrame");
+    setWindowTitle(QApplication::applicationDisplayName());
+    setWindowIcon(QIcon(":/icons/app_32.png"));
+    m_mdi = new QMdiArea(this);
+    m_mdi->setObjectName("mdiArea");
+    m_mdi->setBackground(QColor(0x80, 0x80, 0x80));
+    setCentralWidget(m_mdi);
+    m_statusBar = new CCustomStatBar(this);
+    setStatusBar(m_statusBar);
+    CreateActions();
+    CreateMenus();
+    CreateToolBar();
+    setAcceptDrops(true);
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, [this] { UpdateMenus(); });
+    UpdateMenus();
+    resize(1024, 720);
+}
+
+CMainFrame::~CMainFrame()
+{
+    // The document windows go first, while the menus they update still exist.
+    m_destroying = true;
+    delete takeCentralWidget();
+}
+
+QAction* CMainFrame::MakeAction(const QString& name, const QString& text, const QString& icon, const QKeySequence& key,
+                                const QString& tip)
+{
+    auto* action = new QAction(text, this);
+    action->setObjectName(name);
+    if (!icon.isEmpty()) action->setIcon(QIcon(icon));
+    if (!key.isEmpty()) action->setShortcut(key);
+    action->setStatusTip(tip);
+    m_standard[name] = action;
+    return action;
+}
+
+QAction* CMainFrame::AddCommand(QMenu* menu, int command, const QString& text, const QKeySequence& key)
+{
+    auto* action = new QAction(text, this);
+    if (!key.isEmpty()) action->setShortcut(key);
+    action->setData(command);
+    m_commands[command] = action;
+    if (menu) menu->addAction(action);
+    connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
+    return action;
+}
+
+void CMainFrame::CreateActions()
+{
+    connect(MakeAction("fileNew", "&New", ":/icons/tb_new.png", QKeySequence::New, "Read the instrument on the port into a new document"),
+            &QAction::triggered, &m_app, &CVellApp::OnFileNew);
+    connect(MakeAction("fileOpen", "&Open...", ":/icons/tb_open.png", QKeySequence::Open, "Open an instrument document"),
+            &QAction::triggered, &m_app, &CVellApp::OnFileOpen);
+    connect(MakeAction("fileClose", "&Close", "", {}, "Close the active document"), &QAction::triggered, this,
+            [this] { if (QMdiSubWindow* w = m_mdi->activeSubWindow()) w->close(); });
+    connect(MakeAction("fileSave", "&Save", ":/icons/tb_save.png", QKeySequence::Save, "Save the active document"),
+            &QAction::triggered, this, [this] { if (CChildFrame* c = ActiveChild()) m_app.DoSave(c->Document(), false); });
+    connect(MakeAction("fileSaveAs", "Save &As...", "", {}, "Save the active document with a new name"),
+            &QAction::triggered, this, [this] { if (CChildFrame* c = ActiveChild()) m_app.DoSave(c->Document(), true); });
+    connect(MakeAction("filePrint", "&Print...", ":/icons/tb_print.png", QKeySequence::Print, "Print the page shown"),
+            &QAction::triggered, this, &CMainFrame::OnPrint);
+    connect(MakeAction("filePrintPreview", "Print Pre&view", "", {}, "Show the page as it will be printed"),
+            &QAction::triggered, this, &CMainFrame::OnPrintPreview);
+    connect(MakeAction("fileExport", "&Export File...", "", {}, "Save the page shown as a text file"), &QAction::triggered,
+            this, &CMainFrame::OnExportFile);
+    connect(MakeAction("fileExit", "E&xit", "", QKeySequence::Quit, "Quit the program"), &QAction::triggered, this,
+            &QWidget::close);
+    connect(MakeAction("editUndo", "&Undo", "", QKeySequence::Undo, "Undo the last action"), &QAction::triggered, this,
+            [this] { ForwardEdit("undo"); });
+    connect(MakeAction("editCut", "Cu&t", ":/icons/tb_cut.png", QKeySequence::Cut, "Cut the selection to the clipboard"),
+            &QAction::triggered, this, [this] { ForwardEdit("cut"); });
+    connect(MakeAction("editCopy", "&Copy", ":/icons/tb_copy.png", QKeySequence::Copy, "Copy the selection to the clipboard"),
+            &QAction::triggered, this, [this] { ForwardEdit("copy"); });
+    connect(MakeAction("editPaste", "&Paste", ":/icons/tb_paste.png", QKeySequence::Paste, "Insert the clipboard contents"),
+            &QAction::triggered, this, [this] { ForwardEdit("paste"); });
+    connect(MakeAction("helpHelp", "&Help ...", "", QKeySequence::HelpContents, "Show the user manual"),
+            &QAction::triggered, this, &CMainFrame::OnHelp);
+    connect(MakeAction("helpAbout", "&About Sentrova Vidi...", ":/icons/tb_about.png", {}, "Program version and maker"),
+            &QAction::triggered, this, &CMainFrame::OnAbout);
+    auto* zoom = MakeAction("zoomOut", "Zoom Out", ":/icons/tb_zoom_out.png", {}, "Show the whole chart");
+    zoom->setData(cmd::kZoomOut);
+    zoom->setEnabled(false);
+    m_commands[cmd::kZoomOut] = zoom;
+    // F11: the Password dialog, in no menu.
+    auto* password = new QAction("Password", this);
+    password->setShortcut(Qt::Key_F11);
+    password->setShortcutContext(Qt::ApplicationShortcut);
+    addAction(password);
+    m_commands[cmd::kPassword] = password;
+    connect(password, &QAction::triggered, this, [this] { RunCommand(cmd::kPassword); });
+}
+
+void CMainFrame::CreateMenus()
+{
+    QMenuBar* bar = menuBar();
+    m_fileMenu = bar->addMenu("&File");
+    m_fileMenu->addAction(m_standard["fileNew"]);
+    m_fileMenu->addAction(m_standard["fileOpen"]);
+    m_fileMenu->addAction(m_standard["fileClose"]);
+    m_fileMenu->addAction(m_standard["fileSave"]);
+    m_fileMenu->addAction(m_standard["fileSaveAs"]);
+    m_documentActions << m_standard["fileClose"] << m_standard["fileSave"] << m_standard["fileSaveAs"];
+    m_documentActions << m_fileMenu->addSeparator();
+    m_fileMenu->addAction(m_standard["fileExport"]);
+    m_fileMenu->addAction(m_standard["filePrint"]);
+    m_fileMenu->addAction(m_standard["filePrintPreview"]);
+    m_documentActions << m_standard["fileExport"] << m_standard["filePrint"] << m_standard["filePrintPreview"];
+    m_recentSeparator = m_fileMenu->addSeparator();
+    m_fileMenu->addSeparator();
+    m_fileMenu->addAction(m_standard["fileExit"]);
+
+    QMenu* edit = bar->addMenu("&Edit");
+    edit->addAction(m_standard["editUndo"]);
+    edit->addSeparator();
+    edit->addAction(m_standard["editCut"]);
+    edit->addAction(m_standard["editCopy"]);
+    edit->addAction(m_standard["editPaste"]);
+    m_documentMenus << edit;
+
+    m_viewMenu = bar->addMenu("&View");
+    m_documentActions << m_viewMenu->addSeparator();
+    for (const CPageRow& row : kPageRows) {
+        if (row.command == cmd::kPageCharts) {
+            m_chartMenu = m_viewMenu->addMenu("&Charts");
+            m_documentActions << m_chartMenu->menuAction();
+            AddCommand(m_chartMenu, cmd::kPageCharts, "&All Sensors");
+            m_chartMenu->addSeparator();
+            for (int sensor = 1; sensor <= 5; ++sensor)
+                AddCommand(m_chartMenu, SensorChartCommand(sensor), QString("&%1: -----").arg(sensor));
+            connect(m_chartMenu, &QMenu::aboutToShow, this, &CMainFrame::UpdateChartMenu);
+            continue;
+        }
+        QString text = row.text;
+        text.insert(0, '&');
+        m_documentActions << AddCommand(m_viewMenu, row.command, text);
+    }
+    m_documentActions << m_viewMenu->addSeparator();
+    for (auto [command, text] : {std::pair{cmd::kNotes, "&Notes"}, std::pair{cmd::kMail, "&Mail"},
+                                 std::pair{cmd::kShortcutButtons, "Short&cut Buttons"}}) {
+        QAction* action = AddCommand(m_viewMenu, command, text);
+        action->setEnabled(false); // no handler: they stay grey
+        action->setCheckable(command == cmd::kShortcutButtons);
+        action->setChecked(command == cmd::kShortcutButtons);
+        m_documentActions << action;
+    }
+
+    QMenu* update = bar->addMenu("&Update");
+    AddCommand(update, cmd::kUpdateGeneral, "&General Information");
+    AddCommand(update, cmd::kUpdatePeriodic, "&Periodic Data Log");
+    AddCommand(update, cmd::kUpdateSession, "&Session Data Log");
+    m_documentMenus << update;
+
+    QMenu* options = bar->addMenu("&Options");
+    AddCommand(options, cmd::kGeneralOptions, "&General...");
+
+    m_windowMenu = bar->addMenu("&Window");
+    m_windowMenu->addAction("&Cascade", m_mdi, &QMdiArea::cascadeSubWindows);
+    m_windowMenu->addAction("&Tile", m_mdi, &QMdiArea::tileSubWindows);
+    m_windowMenu->addAction("Close &All", this, [this] { CloseAllDocuments(); });
+    m_windowMenu->addSeparator();
+    // The open document windows, numbered, the active one checked.
+    connect(m_windowMenu, &QMenu::aboutToShow, this, [this] {
+        for (QAction* action : m_windowMenu->actions())
+            if (action->data().toString() == "window") m_windowMenu->removeAction(action), action->deleteLater();
+        int n = 0;
+        for (QMdiSubWindow* window : m_mdi->subWindowList()) {
+            QAction* action = m_windowMenu->addAction(QString("&%1 %2").arg(++n).arg(window->windowTitle()));
+            action->setData("window");
+            action->setCheckable(true);
+            action->setChecked(window == m_mdi->activeSubWindow());
+            connect(action, &QAction::triggered, this, [this, target = QPointer<QMdiSubWindow>(window)] {
+                if (target) m_mdi->setActiveSubWindow(target);
+            });
+        }
+    });
+    m_documentMenus << m_windowMenu;
+
+    QMenu* help = bar->addMenu("&Help");
+    help->addAction(m_standard["helpHelp"]);
+    help->addSeparator();
+    help->addAction(m_standard["helpAbout"]);
+    RebuildRecentFiles();
+}
+
+void CMainFrame::CreateToolBar()
+{
+    m_toolBar = addToolBar("Standard");
+    m_toolBar->setObjectName("toolBar");
+    m_toolBar->setIconSize(QSize(16, 16));
+    m_toolBar->addAction(m_standard["fileNew"]);
+    m_toolBar->addAction(m_standard["fileOpen"]);
+    // Save and Print stay on the toolbar (greyed) while their menu items are hidden.
+    auto mirror = [this](const char* name) {
+        QAction* source = m_standard[name];
+        auto* button = new QAction(source->icon(), source->text().remove('&').remove("..."), this);
+        button->setStatusTip(source->statusTip());
+        connect(button, &QAction::triggered, source, &QAction::trigger);
+        m_standard[QString(name) + "Button"] = button;
+        return button;
+    };
+    m_toolBar->addAction(mirror("fileSave"));
+    m_toolBar->addSeparator();
+    m_toolBar->addAction(m_standard["editCut"]);
+    m_toolBar->addAction(m_standard["editCopy"]);
+    m_toolBar->addAction(m_standard["editPaste"]);
+    m_toolBar->addSeparator();
+    m_toolBar->addAction(mirror("filePrint"));
+    m_toolBar->addAction(m_standard["helpAbout"]);
+    m_toolBar->addAction(m_standard["zoomOut"]);
+    QAction* toggle = m_toolBar->toggleViewAction();
+    toggle->setText("&Toolbar");
+    m_viewMenu->insertAction(m_viewMenu->actions().value(0), toggle);
+    auto* status = new QAction("&Status Bar", this);
+    status->setCheckable(true);
+    status->setChecked(true);
+    connect(status, &QAction::toggled, m_statusBar, &QWidget::setVisible);
+    m_viewMenu->insertAction(m_viewMenu->actions().value(1), status);
+}
+
+QAction* CMainFrame::Action(int command) const
+{
+    auto it = m_commands.find(command);
+    return it == m_commands.end() ? nullptr : it->second;
+}
+
+QAction* CMainFrame::StandardAction(const QString& name) const
+{
+    auto it = m_standard.find(name);
+    return it == m_standard.end() ? nullptr : it->second;
+}
+
+CChildFrame* CMainFrame::ActiveChild() const
+{
+    QMdiSubWindow* window = m_mdi->activeSubWindow();
+    if (!window && !m_mdi->subWindowList().isEmpty()) window = m_mdi->subWindowList().last();
+    return window ? qobject_cast<CChildFrame*>(window->widget()) : nullptr;
+}
+
+QList<CChildFrame*> CMainFrame::Children() const
+{
+    QList<CChildFrame*> children;
+    for (QMdiSubWindow* window : m_mdi->subWindowList())
+        if (auto* child = qobject_cast<CChildFrame*>(window->widget())) children << child;
+    return children;
+}
+
+// Closes a document window only when its document agrees.
+class CChildWindow : public QMdiSubWindow {
+public:
+    using QMdiSubWindow::QMdiSubWindow;
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        auto* child = qobject_cast<CChildFrame*>(widget());
+        if (child && !child->QueryClose()) {
+            event->ignore();
+            return;
+        }
+        QMdiSubWindow::closeEvent(event);
+    }
+};
+
+CChildFrame* CMainFrame::AddDocument(std::unique_ptr<CVellDoc> doc)
+{
+    auto* child = new CChildFrame(std::move(doc), m_app);
+    auto* window = new CChildWindow;
+    window->setWidget(child);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowIcon(QIcon(":/icons/doc_16.png"));
+    m_mdi->addSubWindow(window);
+    connect(child, &CChildFrame::commandPosted, this, &CMainFrame::RunCommand);
+    connect(child, &CChildFrame::pageChanged, this, [this] { UpdateMenus(); });
+    connect(window, &QObject::destroyed, this, [this] { QMetaObject::invokeMethod(this, [this] { UpdateMenus(); }, Qt::QueuedConnection); });
+    window->resize(760, 520);
+    if (m_app.Settings().startMax)
+        window->showMaximized();
+    else
+        window->show();
+    m_mdi->setActiveSubWindow(window);
+    UpdateMenus();
+    return child;
+}
+
+void CMainFrame::RunCommand(int command)
+{
+    CChildFrame* child = ActiveChild();
+    switch (command) {
+    case cmd::kGeneralOptions: m_app.OnGeneralOptions(); return;
+    case cmd::kPassword: m_app.AskPassword(true); return;
+    case cmd::kUpdateGeneral: if (child) child->OnUpdateGeneral(); break;
+    case cmd::kUpdatePeriodic: if (child) child->OnUpdatePeriodic(); break;
+    case cmd::kUpdateSession: if (child) child->OnUpdateSession(); break;
+    default:
+        if (child) child->ShowPage(command);
+        break;
+    }
+    UpdateMenus();
+}
+
+void CMainFrame::UpdateMenus()
+{
+    if (m_destroying) return;
+    const bool hasDocument = !m_mdi->subWindowList().isEmpty();
+    for (QMenu* menu : m_documentMenus) menu->menuAction()->setVisible(hasDocument);
+    for (QAction* action : m_documentActions) action->setVisible(hasDocument);
+    CChildFrame* child = hasDocument ? ActiveChild() : nullptr;
+    auto* printable = child ? dynamic_cast<IPrintablePage*>(child->Page()) : nullptr;
+    for (const char* name : {"filePrint", "filePrintPreview", "fileExport", "filePrintButton"})
+        if (QAction* action = StandardAction(name)) action->setEnabled(printable != nullptr);
+    for (const char* name : {"fileSave", "fileSaveButton", "fileSaveAs", "fileClose", "editUndo", "editCut", "editCopy", "editPaste"})
+        if (QAction* action = StandardAction(name)) action->setEnabled(hasDocument);
+    UpdateChartMenu();
+}
+
+void CMainFrame::UpdateChartMenu()
+{
+    if (m_destroying) return;
+    CChildFrame* child = ActiveChild();
+    for (int command = cmd::kChartFirst; command <= cmd::kChartLast; ++command) {
+        QAction* action = Action(command);
+        if (!action) continue;
+        const CChildFrame::CChartItem item = child ? child->ChartMenuItem(command) : CChildFrame::CChartItem{};
+        action->setEnabled(item.enabled);
+        if (!item.text.isEmpty()) action->setText(item.text);
+        action->setCheckable(true);
+        action->setChecked(child && child->CurrentPage() == command);
+    }
+}
+
+void CMainFrame::RebuildRecentFiles()
+{
+    for (QAction* action : m_recentActions) {
+        m_fileMenu->removeAction(action);
+        action->deleteLater();
+    }
+    m_recentActions.clear();
+    const auto& files = m_app.RecentFiles().Files();
+    for (size_t i = 0; i < files.size(); ++i) {
+        const QString path = QString::fromStdString(files[i]);
+        auto* action = new QAction(QString("&%1 %2").arg(i + 1).arg(QFileInfo(path).fileName()), this);
+        action->setStatusTip(path);
+        connect(action, &QAction::triggered, this, [this, path] { m_app.OpenDocumentFile(path); });
+        m_fileMenu->insertAction(m_recentSeparator, action);
+        m_recentActions << action;
+    }
+    m_recentSeparator->setVisible(!m_recentActions.isEmpty());
+}
+
+void CMainFrame::ForwardEdit(const char* slot)
+{
+    if (QWidget* focus = QApplication::focusWidget()) QMetaObject::invokeMethod(focus, slot);
+}
+
+void CMainFrame::OnPrint()
+{
+    CChildFrame* child = ActiveChild();
+    auto* page = child ? dynamic_cast<IPrintablePage*>(child->Page()) : nullptr;
+    if (!page) return;
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() == QDialog::Accepted) page->Print(printer);
+}
+
+void CMainFrame::OnPrintPreview()
+{
+    CChildFrame* child = ActiveChild();
+    auto* page = child ? dynamic_cast<IPrintablePage*>(child->Page()) : nullptr;
+    if (!page) return;
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintPreviewDialog preview(&printer, this);
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [page](QPrinter* p) { page->Print(*p); });
+    preview.resize(900, 700);
+    preview.exec();
+}
+
+void CMainFrame::OnExportFile()
+{
+    CChildFrame* child = ActiveChild();
+    if (auto* page = child ? dynamic_cast<IPrintablePage*>(child->Page()) : nullptr) page->ExportFile(this);
+}
+
+void CMainFrame::OnHelp() { ShowHelp(this, m_app.helpIndexPath, m_app.Messages()); }
+
+void CMainFrame::OnAbout()
+{
+    CAboutDlg about(this);
+    about.exec();
+}
+
+bool CMainFrame::CloseAllDocuments()
+{
+    for (QMdiSubWindow* window : m_mdi->subWindowList()) {
+        m_mdi->setActiveSubWindow(window);
+        if (!window->close()) return false;
+    }
+    return true;
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    if (!CloseAllDocuments()) {
+        event->ignore();
+        return;
+    }
+    emit closing();
+    m_app.SetAutoDetect(false);
+    event->accept();
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    event->acceptProposedAction();
+    activateWindow();
+    for (const QUrl& url : urls)
+        if (url.isLocalFile()) m_app.OpenDocumentFile(url.toLocalFile());
+}
+
+} // namespace vidi::shell

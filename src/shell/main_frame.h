@@ -1,0 +1,87 @@
+// The main window: menus (with and without a document), toolbar, status bar, the document
+// windows, file drop and close handling.
+#pragma once
+
+#include <QMainWindow>
+
+#include <map>
+
+class QAction;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QToolBar;
+
+namespace vidi::shell {
+
+class CChildFrame;
+class CCustomStatBar;
+class CVellApp;
+class CVellDoc;
+
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit CMainFrame(CVellApp& app, QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    // Shows `doc` in a new document window (maximised with "start max").
+    CChildFrame* AddDocument(std::unique_ptr<CVellDoc> doc);
+    CChildFrame* ActiveChild() const;
+    QList<CChildFrame*> Children() const;
+    CCustomStatBar* StatusBar() const { return m_statusBar; }
+    QMdiArea* MdiArea() const { return m_mdi; }
+    // The action of a command number (menus and toolbar), or nullptr.
+    QAction* Action(int command) const;
+    QAction* StandardAction(const QString& name) const;
+    // Runs a command as if it was chosen in a menu.
+    void RunCommand(int command);
+    void RebuildRecentFiles();
+    // Closes every document window, asking about unsaved changes; false when cancelled.
+    bool CloseAllDocuments();
+
+signals:
+    // The main window is closing: whatever runs in the background must end now.
+    void closing();
+
+public slots:
+    void OnHelp();
+    void OnAbout();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void CreateActions();
+    void CreateMenus();
+    void CreateToolBar();
+    void UpdateMenus();
+    void UpdateChartMenu();
+    QAction* AddCommand(QMenu* menu, int command, const QString& text, const QKeySequence& key = {});
+    QAction* MakeAction(const QString& name, const QString& text, const QString& icon, const QKeySequence& key,
+                        const QString& tip);
+    void ForwardEdit(const char* slot);
+    void OnPrint();
+    void OnPrintPreview();
+    void OnExportFile();
+
+    CVellApp& m_app;
+    QMdiArea* m_mdi = nullptr;
+    CCustomStatBar* m_statusBar = nullptr;
+    QToolBar* m_toolBar = nullptr;
+    std::map<int, QAction*> m_commands;
+    std::map<QString, QAction*> m_standard;
+    QList<QMenu*> m_documentMenus; // Edit, Update, Window: only with a document
+    QList<QAction*> m_documentActions;
+    QMenu* m_fileMenu = nullptr;
+    QMenu* m_viewMenu = nullptr;
+    QMenu* m_chartMenu = nullptr;
+    QMenu* m_windowMenu = nullptr;
+    QAction* m_recentSeparator = nullptr;
+    QList<QAction*> m_recentActions;
+    bool m_destroying = false;
+};
+
+} // namespace vidi::shell

@@ -1,0 +1,29 @@
+#include "shell/messages.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace vidi::shell {
+
+MsgAnswer CMessageBoxes::Show(const std::string& text, MsgIcon icon, MsgButtons buttons)
+{
+    static constexpr QMessageBox::Icon kIcons[] = {QMessageBox::NoIcon, QMessageBox::Information,
+                                                   QMessageBox::Warning, QMessageBox::Critical, QMessageBox::Question};
+    QMessageBox::StandardButtons standard = QMessageBox::Ok;
+    switch (buttons) {
+    case MsgButtons::Ok: standard = QMessageBox::Ok; break;
+    case MsgButtons::OkCancel: standard = QMessageBox::Ok | QMessageBox::Cancel; break;
+    case MsgButtons::YesNo: standard = QMessageBox::Yes | QMessageBox::No; break;
+    case MsgButtons::YesNoCancel: standard = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
+    }
+    QMessageBox box(kIcons[static_cast<int>(icon)], QApplication::applicationDisplayName(),
+                    QString::fromStdString(text), standard, QApplication::activeWindow());
+    switch (box.exec()) {
+    case QMessageBox::Yes: return MsgAnswer::Yes;
+    case QMessageBox::No: return MsgAnswer::No;
+    case QMessageBox::Cancel: return MsgAnswer::Cancel;
+    default: return buttons == MsgButtons::Ok || buttons == MsgButtons::OkCancel ? MsgAnswer::Ok : MsgAnswer::Cancel;
+    }
+}
+
+} // namespace vidi::shell

@@ -1,0 +1,29 @@
+// Message boxes of the program behind a small interface, so that tests can answer them.
+#pragma once
+
+#include <string>
+
+class QWidget;
+
+namespace vidi::shell {
+
+enum class MsgIcon { None, Information, Warning, Error, Question };
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class MsgAnswer { Ok, Cancel, Yes, No };
+
+class IMessages {
+public:
+    virtual ~IMessages() = default;
+    virtual MsgAnswer Show(const std::string& text, MsgIcon icon, MsgButtons buttons) = 0;
+
+    void Tell(const std::string& text, MsgIcon icon) { Show(text, icon, MsgButtons::Ok); }
+    bool AskYesNo(const std::string& text) { return Show(text, MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes; }
+};
+
+// QMessageBox with the program's title, over the active window.
+class CMessageBoxes : public IMessages {
+public:
+    MsgAnswer Show(const std::string& text, MsgIcon icon, MsgButtons buttons) override;
+};
+
+} // namespace vidi::shell
