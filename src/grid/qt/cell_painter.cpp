@@ -54,7 +54,9 @@ void PaintText(QPainter& painter, const CCellStyle& s, const QString& text, cons
     painter.save();
     painter.setClipRect(clip, Qt::IntersectClip);
     painter.setFont(font);
-    painter.setPen(s.enabled ? ToQColor(s.textColour) : QColor(128, 128, 128));
+    // A disabled control greys out; a static label keeps its colour.
+    const bool grey = !s.enabled && s.control != Control::StaticText;
+    painter.setPen(grey ? QColor(128, 128, 128) : ToQColor(s.textColour));
     int flags = TextFlags(s, text);
     if (spilled) flags = (flags & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft; // runs on to the right
     painter.drawText(textRect.adjusted(margin, 0, -margin, 0), flags, text);

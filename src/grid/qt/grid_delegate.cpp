@@ -15,7 +15,7 @@
 namespace vidi::grid {
 namespace {
 
-constexpr qreal kMargin = 2;
+constexpr qreal kMargin = 3;
 constexpr const char* kNumericProperty = "vidiNumericRow";
 
 // Lets through only what a numeric cell may hold while typing.

@@ -202,7 +202,7 @@ void CGridPrinter::PaintPage(QPainter& painter, const CPageRows& rows, int pageN
             cell.rect = QRectF(left, top, right - left, height);
             cell.font = FontOf(m_grid.StyleIdAt(range.top, range.left));
             cell.pixel = pixel;
-            cell.margin = 2 * m_unit;
+            cell.margin = 2.5 * m_unit;
             cell.images = &m_job.images;
             QRectF textRect = cell.rect;
             LayoutSpill(cell, textRect, m_printer, colWidth, fontOf);
@@ -211,6 +211,12 @@ void CGridPrinter::PaintPage(QPainter& painter, const CPageRows& rows, int pageN
         y += m_rowH[static_cast<size_t>(r)];
     }
     painter.restore();
+}
+
+void CGridPrinter::PaintPage(QPainter& painter, int pageNumber)
+{
+    if (pageNumber >= 1 && pageNumber <= static_cast<int>(m_pages.size()))
+        PaintPage(painter, m_pages[static_cast<size_t>(pageNumber - 1)], pageNumber);
 }
 
 bool CGridPrinter::Print(QPrinter& printer)

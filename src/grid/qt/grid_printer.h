@@ -40,6 +40,9 @@ public:
     // Paginates and prints every page (the printer's page range is respected); false
     // when the printer cannot be opened.
     bool Print(QPrinter& printer);
+    // Draws page `pageNumber` (from 1) of the last Paginate, in the printer's device
+    // pixels from the top-left corner of the printable area.
+    void PaintPage(class QPainter& painter, int pageNumber);
 
 private:
     void PaintPage(class QPainter& painter, const CPageRows& rows, int pageNumber);

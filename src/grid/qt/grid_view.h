@@ -34,6 +34,8 @@ public:
     CGridDelegate* GridDelegate() const { return m_delegate; }
     // Width and height of the whole grid in pixels.
     QSize ContentSize() const;
+    // Whether a cell editor is open.
+    bool IsEditing() const { return state() == QAbstractItemView::EditingState; }
     // The model index of grid cell (r, c), from 1.
     QModelIndex CellIndex(int r, int c) const;
 
