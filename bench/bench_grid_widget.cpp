@@ -7,6 +7,7 @@
 #include "grid/qt/grid_view.h"
 #include "sim/sample_record.h"
 #include "views/datalog/periodic_page.h"
+#include "views/datalog/session_page.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,9 +27,19 @@ const vidi::grid::CGrid& PeriodicPage()
     return grid;
 }
 
-void BM_ShowPeriodicPage(benchmark::State& state)
+// The session page of 20,000 session frames: many covered cells (spans).
+const vidi::grid::CGrid& SessionPage()
 {
-    const vidi::grid::CGrid& grid = PeriodicPage();
+    static const vidi::grid::CGrid grid = [] {
+        vidi::CSentrova record;
+        vidi::sim::FillSampleRecord(record, 0, 20000);
+        return vidi::views::BuildSessionPage(record);
+    }();
+    return grid;
+}
+
+void ShowPage(benchmark::State& state, const vidi::grid::CGrid& grid)
+{
     for (auto _ : state) {
         state.PauseTiming();
         auto view = std::make_unique<vidi::grid::CGridView>();
@@ -45,8 +56,12 @@ void BM_ShowPeriodicPage(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["rows"] = grid.RowCount();
+    state.counters["spans"] = static_cast<double>(grid.CoveredRanges().size());
 }
+void BM_ShowPeriodicPage(benchmark::State& state) { ShowPage(state, PeriodicPage()); }
 BENCHMARK(BM_ShowPeriodicPage)->Unit(benchmark::kMillisecond)->Iterations(10);
+void BM_ShowSessionPage(benchmark::State& state) { ShowPage(state, SessionPage()); }
+BENCHMARK(BM_ShowSessionPage)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_ScrollPeriodicPageToEnd(benchmark::State& state)
 {
@@ -98,6 +113,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     PeriodicPage(); // built once, outside the timings
+    SessionPage();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

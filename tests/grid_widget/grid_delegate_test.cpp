@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -148,6 +151,23 @@ TEST(GridDelegate, ReadOnlyViewOpensNoEditors)
     EXPECT_EQ(view.viewport()->findChild<QLineEdit*>(), nullptr);
     QTest::keyClicks(&view, "99");
     EXPECT_EQ(grid.Value(2, 2), "7");
+}
+
+TEST(GridView, CopyPutsTheSelectedCellsOnTheClipboard)
+{
+    CGrid grid(4, 4);
+    grid.SetValue(1, 1, "Date");
+    grid.SetValue(1, 2, "Time");
+    grid.SetValue(2, 1, "11-02-2026");
+    grid.SetValue(2, 2, "07:00:00 AM");
+    grid.SetValue(3, 3, "outside");
+    CGridView view;
+    view.SetGrid(grid);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    view.selectionModel()->select(QItemSelection(view.CellIndex(1, 1), view.CellIndex(2, 2)), QItemSelectionModel::Select);
+    QTest::keySequence(&view, QKeySequence::Copy);
+    EXPECT_EQ(QApplication::clipboard()->text(), "Date\tTime\r\n11-02-2026\t07:00:00 AM\r\n");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "data/ole_date_time.h"
 #include "grid/qt/grid_model.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -220,6 +221,16 @@ void CGridPrinter::PaintPage(QPainter& painter, int pageNumber)
 }
 
 bool CGridPrinter::Print(QPrinter& printer)
+{
+    // A long datalog takes a while to print.
+    const bool wait = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+    if (wait) QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool ok = PrintPages(printer);
+    if (wait) QApplication::restoreOverrideCursor();
+    return ok;
+}
+
+bool CGridPrinter::PrintPages(QPrinter& printer)
 {
     Paginate(printer);
     QPainter painter;

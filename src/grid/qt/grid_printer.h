@@ -45,6 +45,7 @@ public:
     void PaintPage(class QPainter& painter, int pageNumber);
 
 private:
+    bool PrintPages(QPrinter& printer);
     void PaintPage(class QPainter& painter, const CPageRows& rows, int pageNumber);
     void PaintBand(class QPainter& painter, const CPageBand& band, const QRectF& area, int pageNumber, bool top);
     qreal BandHeight(const CPageBand& band, QPrinter& printer) const;

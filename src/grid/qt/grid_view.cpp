@@ -1,6 +1,9 @@
 #include "grid/qt/grid_view.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QItemSelectionModel>
 #include <QScrollBar>
 
@@ -94,6 +97,40 @@ QSize CGridView::ContentSize() const
     int width = 0;
     for (int c = 0; c < horizontalHeader()->count(); ++c) width += columnWidth(c);
     return {width, verticalHeader()->length()};
+}
+
+QString CGridView::SelectedText() const
+{
+    if (!m_model || !selectionModel()) return {};
+    const QModelIndexList selected = selectionModel()->selectedIndexes();
+    if (selected.isEmpty()) return {};
+    int top = selected.front().row(), bottom = top, left = selected.front().column(), right = left;
+    for (const QModelIndex& i : selected) {
+        top = std::min(top, i.row());
+        bottom = std::max(bottom, i.row());
+        left = std::min(left, i.column());
+        right = std::max(right, i.column());
+    }
+    QString text;
+    for (int r = top; r <= bottom; ++r) {
+        for (int c = left; c <= right; ++c) {
+            if (c > left) text += QLatin1Char('\t');
+            const QModelIndex index = m_model->index(r, c);
+            if (selectionModel()->isSelected(index)) text += index.data(Qt::DisplayRole).toString();
+        }
+        text += QStringLiteral("\r\n");
+    }
+    return text;
+}
+
+void CGridView::keyPressEvent(QKeyEvent* event)
+{
+    if (event == QKeySequence::Copy && state() != QAbstractItemView::EditingState) {
+        QApplication::clipboard()->setText(SelectedText());
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
 }
 
 QModelIndex CGridView::CellIndex(int r, int c) const { return m_model ? m_model->index(r - 1, c - 1) : QModelIndex(); }

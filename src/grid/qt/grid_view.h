@@ -36,12 +36,18 @@ public:
     QSize ContentSize() const;
     // Whether a cell editor is open.
     bool IsEditing() const { return state() == QAbstractItemView::EditingState; }
+    // The selected cells as text: one TAB between cells, CR LF after each row of the
+    // selection's bounding block (cells outside the selection stay empty).
+    QString SelectedText() const;
     // The model index of grid cell (r, c), from 1.
     QModelIndex CellIndex(int r, int c) const;
 
 signals:
     // A push button cell was clicked (grid rows and columns, from 1).
     void buttonClicked(int row, int col);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override; // Copy puts SelectedText on the clipboard
 
 private:
     void Attach(std::unique_ptr<CGridModel> model);
