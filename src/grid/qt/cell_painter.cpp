@@ -170,17 +170,23 @@ QString BitmapName(const std::string& value)
 
 CEdgePens EdgePens(const CGrid& grid, const CRange& range, bool firstRow)
 {
+    // A covered range takes the strongest pen along each of its sides, its own cells'
+    // and its neighbours' on the far side alike.
     CEdgePens pens;
-    const CCellStyle& topLeft = grid.Style(range.top, range.left);
-    pens.right = grid.Style(range.top, range.right).Border(Side::Right);
-    if (range.right < grid.ColCount()) pens.right = Stronger(pens.right, grid.Style(range.top, range.right + 1).Border(Side::Left));
-    pens.bottom = grid.Style(range.bottom, range.left).Border(Side::Bottom);
-    if (range.bottom < grid.RowCount())
-        pens.bottom = Stronger(pens.bottom, grid.Style(range.bottom + 1, range.left).Border(Side::Top));
-    if (range.left == 1) pens.left = topLeft.Border(Side::Left);
-    if (firstRow) {
-        pens.top = topLeft.Border(Side::Top);
-        if (range.top > 1) pens.top = Stronger(pens.top, grid.Style(range.top - 1, range.left).Border(Side::Bottom));
+    for (int r = range.top; r <= range.bottom; ++r) {
+        pens.right = Stronger(pens.right, grid.Style(r, range.right).Border(Side::Right));
+        if (range.right < grid.ColCount())
+            pens.right = Stronger(pens.right, grid.Style(r, range.right + 1).Border(Side::Left));
+        if (range.left == 1) pens.left = Stronger(pens.left, grid.Style(r, 1).Border(Side::Left));
+    }
+    for (int c = range.left; c <= range.right; ++c) {
+        pens.bottom = Stronger(pens.bottom, grid.Style(range.bottom, c).Border(Side::Bottom));
+        if (range.bottom < grid.RowCount())
+            pens.bottom = Stronger(pens.bottom, grid.Style(range.bottom + 1, c).Border(Side::Top));
+        if (firstRow) {
+            pens.top = Stronger(pens.top, grid.Style(range.top, c).Border(Side::Top));
+            if (range.top > 1) pens.top = Stronger(pens.top, grid.Style(range.top - 1, c).Border(Side::Bottom));
+        }
     }
     return pens;
 }

@@ -37,6 +37,7 @@ CGridView::~CGridView()
 
 void CGridView::SetGrid(const CGrid& grid)
 {
+    m_delegate->SetNumericEdit(nullptr);
     Attach(std::make_unique<CGridModel>(grid));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
 }
