@@ -4,6 +4,9 @@
 
 #include <QApplication>
 #include <QFontMetricsF>
+#include <QHash>
+#include <QPixmap>
+#include <QPixmapCache>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyle>
@@ -144,6 +147,24 @@ void PaintBitmap(QPainter& painter, const CCellPaint& cell, const CCellStyle& s,
     if (align & Qt::AlignRight) x += area.width() - size.width();
     if (align & Qt::AlignVCenter) y += (area.height() - size.height()) / 2;
     if (align & Qt::AlignBottom) y += area.height() - size.height();
+    if (cell.widget) {
+        // On screen the picture is scaled once per size, not on every paint.
+        const qreal ratio = cell.widget->devicePixelRatioF();
+        const QSize pixels = (size * ratio).toSize();
+        const QString key = QStringLiteral("vidi-grid-%1-%2x%3-%4")
+                                .arg(name)
+                                .arg(pixels.width())
+                                .arg(pixels.height())
+                                .arg(image.cacheKey());
+        QPixmap pixmap;
+        if (!QPixmapCache::find(key, &pixmap)) {
+            pixmap = QPixmap::fromImage(image.scaled(pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+            pixmap.setDevicePixelRatio(ratio);
+            QPixmapCache::insert(key, pixmap);
+        }
+        painter.drawPixmap(QPointF(x, y), pixmap);
+        return;
+    }
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     painter.drawImage(QRectF(QPointF(x, y), size), image);
@@ -156,7 +177,10 @@ QImage DefaultImage(const QString& name)
 {
     static const bool registered = (InitGridImages(), true);
     (void)registered;
-    return QImage(QStringLiteral(":/vidi/grid/%1.png").arg(name));
+    static QHash<QString, QImage> loaded; // decoded once (the GUI thread draws)
+    auto it = loaded.find(name);
+    if (it == loaded.end()) it = loaded.insert(name, QImage(QStringLiteral(":/vidi/grid/%1.png").arg(name)));
+    return *it;
 }
 
 QString BitmapName(const std::string& value)
