@@ -2,7 +2,6 @@
 
 #include "grid/qt/grid_model.h"
 
-#include <QApplication>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPixmap>

@@ -118,8 +118,8 @@ void CGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, con
     }
     auto* edit = qobject_cast<QLineEdit*>(editor);
     if (!edit) return;
-    if (edit->property(kNumericProperty).isValid()) {
-        if (!m_numeric) return model->setData(index, edit->text(), Qt::EditRole), void();
+    if (edit->property(kNumericProperty).isValid() && m_numeric) {
+        // A refused value never reaches the grid, however the editor was closed.
         const auto result = m_numeric->Validate(index.row() + 1, edit->text().toStdString());
         if (result.accepted) model->setData(index, QString::fromStdString(result.text), Qt::EditRole);
         return;
