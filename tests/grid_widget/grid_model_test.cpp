@@ -177,6 +177,14 @@ TEST(GridView, SpansAndGeometryFollowTheGrid)
     view.Refresh();
     EXPECT_EQ(view.model()->rowCount(), 50);
     EXPECT_EQ(view.columnSpan(19, 0), 3);
+
+    // A page without a layout starts empty.
+    const CGrid empty;
+    view.SetGrid(empty);
+    view.show();
+    view.viewport()->repaint();
+    EXPECT_EQ(view.model()->rowCount(), 0);
+    EXPECT_EQ(view.ContentSize(), QSize(0, 0));
 }
 
 } // namespace

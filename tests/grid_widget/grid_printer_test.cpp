@@ -140,5 +140,22 @@ TEST(GridPrinter, WideGridIsNarrowedToThePage)
     EXPECT_FALSE(PrintGridToPdf(grid, {}, dir.filePath("missing/folder/out.pdf")));
 }
 
+TEST(GridPrinter, EmptyGridGivesOnePageWithItsHeader)
+{
+    for (const CGrid& grid : {CGrid(), CGrid(30, 5)}) {
+        CGrid page = grid;
+        page.PrintHeader().right.text = "$P / $N";
+        QTemporaryDir dir;
+        const QString path = dir.filePath("empty.pdf");
+        QPrinter printer(QPrinter::ScreenResolution);
+        UsePdf(printer, path);
+        CGridPrinter gp(page);
+        EXPECT_EQ(gp.Paginate(printer), 1);
+        EXPECT_EQ(gp.LastPrintedRow(), 0);
+        ASSERT_TRUE(gp.Print(printer));
+        EXPECT_EQ(PdfPageCount(path), 1);
+    }
+}
+
 } // namespace
 } // namespace vidi::grid

@@ -44,7 +44,7 @@ CGridPrinter::CGridPrinter(const CGrid& grid, CPrintJob job) : m_grid(grid), m_j
 int CGridPrinter::LastPrintedRow() const
 {
     int last = m_grid.RowCount();
-    while (last > 1 && !RowHasContent(m_grid, last)) --last;
+    while (last > 0 && !RowHasContent(m_grid, last)) --last;
     // A covered range that reaches below stays whole.
     for (const CRange& range : m_grid.CoveredRanges())
         if (range.top <= last) last = std::max(last, std::min(range.bottom, m_grid.RowCount()));
@@ -129,7 +129,7 @@ int CGridPrinter::Paginate(QPrinter& printer)
         }
         y += h;
     }
-    m_pages.push_back({start, std::max(start, last)});
+    m_pages.push_back({start, std::max(start - 1, last)}); // an empty grid: one page, header only
     return static_cast<int>(m_pages.size());
 }
 
