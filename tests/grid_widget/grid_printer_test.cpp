@@ -1,0 +1,161 @@
+// Printing: pages laid out over the whole grid, covered cells kept whole, wide grids
+// narrowed to the page, and every page of a PDF carrying ink.
+#include "data/sentrova.h"
+#include "grid/qt/grid_printer.h"
+#include "sim/sample_record.h"
+#include "views/datalog/periodic_page.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+namespace vidi::grid {
+namespace {
+
+CGrid PeriodicPage(int frames)
+{
+    CSentrova record;
+    sim::FillSampleRecord(record, frames, 0);
+    return views::BuildPeriodicPage(record);
+}
+
+void UsePdf(QPrinter& printer, const QString& path)
+{
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageMargins(QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter);
+}
+
+int PdfPageCount(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return -1;
+    const QString text = QString::fromLatin1(file.readAll());
+    return static_cast<int>(text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
+}
+
+// Dark pixels in a band of a page image.
+int Ink(const QImage& image, int top, int bottom)
+{
+    int ink = 0;
+    for (int y = std::max(0, top); y < std::min(bottom, image.height()); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128) ++ink;
+    return ink;
+}
+
+TEST(GridPrinter, PeriodicPageFillsEveryPage)
+{
+    const CGrid grid = PeriodicPage(150);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("periodic.pdf");
+    QPrinter printer(QPrinter::ScreenResolution);
+    UsePdf(printer, path);
+
+    CGridPrinter gp(grid, {QStringLiteral("p00066051"), "12-13-2026", {}});
+    const int pages = gp.Paginate(printer);
+    ASSERT_GE(pages, 2);
+    EXPECT_GT(gp.Scale(), 0.9); // a little wider than A4 with margins
+    EXPECT_LE(gp.Scale(), 1.0);
+    // The pages follow each other over every printed row.
+    int next = 1;
+    for (const CPageRows& p : gp.Pages()) {
+        EXPECT_EQ(p.first, next);
+        EXPECT_GE(p.last, p.first);
+        next = p.last + 1;
+    }
+    EXPECT_EQ(next - 1, gp.LastPrintedRow());
+
+    ASSERT_TRUE(gp.Print(printer));
+    EXPECT_EQ(PdfPageCount(path), pages);
+
+    // Every page: the header (date and page number) and rows of the grid.
+    const QRect paper = printer.pageLayout().paintRectPixels(printer.resolution());
+    for (int p = 1; p <= pages; ++p) {
+        SCOPED_TRACE(p);
+        QImage image(paper.size(), QImage::Format_RGB32);
+        image.setDotsPerMeterX(qRound(printer.resolution() / 0.0254));
+        image.setDotsPerMeterY(qRound(printer.resolution() / 0.0254));
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        gp.PaintPage(painter, p);
+        painter.end();
+        EXPECT_GT(Ink(image, 0, 20), 20);                   // header text
+        EXPECT_GT(Ink(image, 30, image.height()), 2000);    // cells and borders
+    }
+}
+
+TEST(GridPrinter, CoveredCellsStayWholeAndEmptyEndRowsAreLeftOff)
+{
+    CGrid grid(200, 4);
+    grid.SetDefaultRowHeight(15);
+    for (int r = 1; r <= 120; ++r) grid.SetValue(r, 1, std::to_string(r));
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::ScreenResolution);
+    UsePdf(printer, dir.filePath("plain.pdf"));
+
+    CGridPrinter plain(grid);
+    plain.Paginate(printer);
+    EXPECT_EQ(plain.LastPrintedRow(), 120); // rows 121-200 are empty
+    const int cut = plain.Pages().front().last;
+    ASSERT_GT(cut, 10);
+
+    // A covered range across the natural page break moves to the next page whole.
+    grid.SetCovered({cut - 1, 2, cut + 2, 3});
+    grid.SetValue(cut - 1, 2, "kept whole");
+    CGridPrinter covered(grid);
+    covered.Paginate(printer);
+    EXPECT_EQ(covered.Pages().front().last, cut - 2);
+    EXPECT_EQ(covered.Pages()[1].first, cut - 1);
+
+    // A bordered empty row still prints.
+    grid.SetBorder(150, 1, Side::Bottom, Pen::Solid);
+    CGridPrinter bordered(grid);
+    EXPECT_EQ(bordered.LastPrintedRow(), 150);
+}
+
+TEST(GridPrinter, WideGridIsNarrowedToThePage)
+{
+    CGrid grid(10, 40);
+    grid.SetDefaultColWidth(64); // 2560 points, far wider than A4
+    grid.SetValue(1, 40, "last column");
+    QTemporaryDir dir;
+    const QString path = dir.filePath("wide.pdf");
+    QPrinter printer(QPrinter::ScreenResolution);
+    UsePdf(printer, path);
+    CGridPrinter gp(grid);
+    EXPECT_EQ(gp.Paginate(printer), 1);
+    const double paperWidth = printer.pageLayout().paintRectPixels(printer.resolution()).width();
+    const double gridWidth = 2560.0 * printer.resolution() / 72.0;
+    EXPECT_LT(gp.Scale(), 1.0);
+    EXPECT_NEAR(gp.Scale() * gridWidth, paperWidth, 1.0);
+    EXPECT_TRUE(PrintGridToPdf(grid, {}, path));
+    EXPECT_EQ(PdfPageCount(path), 1);
+    EXPECT_FALSE(PrintGridToPdf(grid, {}, dir.filePath("missing/folder/out.pdf")));
+}
+
+TEST(GridPrinter, EmptyGridGivesOnePageWithItsHeader)
+{
+    for (const CGrid& grid : {CGrid(), CGrid(30, 5)}) {
+        CGrid page = grid;
+        page.PrintHeader().right.text = "$P / $N";
+        QTemporaryDir dir;
+        const QString path = dir.filePath("empty.pdf");
+        QPrinter printer(QPrinter::ScreenResolution);
+        UsePdf(printer, path);
+        CGridPrinter gp(page);
+        EXPECT_EQ(gp.Paginate(printer), 1);
+        EXPECT_EQ(gp.LastPrintedRow(), 0);
+        ASSERT_TRUE(gp.Print(printer));
+        EXPECT_EQ(PdfPageCount(path), 1);
+    }
+}
+
+} // namespace
+} // namespace vidi::grid
