@@ -6,6 +6,7 @@
 #include "shell/general_opts.h"
 #include "shell/main_frame.h"
 #include "shell/messages.h"
+#include "shell/grid_pages.h"
 #include "shell/page_factory.h"
 #include "shell/password_dlg.h"
 #include "shell/port_control.h"
@@ -35,7 +36,7 @@ CVellApp::CVellApp(CShellServices services, QObject* parent) : QObject(parent), 
     if (!m_services.messages) m_services.messages = (m_ownMessages = std::make_unique<CMessageBoxes>()).get();
     if (!m_services.port) m_services.port = (m_ownPort = std::make_unique<CDevicePortControl>()).get();
     if (!m_services.transfers) m_services.transfers = (m_ownTransfers = std::make_unique<CNoLinkRunner>()).get();
-    if (!m_services.pages) m_services.pages = (m_ownPages = std::make_unique<CTitlePageFactory>()).get();
+    if (!m_services.pages) m_services.pages = (m_ownPages = std::make_unique<CGridPageFactory>()).get();
     helpIndexPath = QDir(HelpDirectory()).filePath("index.html");
 }
 

@@ -1,0 +1,43 @@
+// The report pages of a document window that show a page grid: General Information,
+// Periodic Data Log and Session Data Log. Each page builds its grid from the record when
+// it is shown, and prints, previews and exports it.
+#pragma once
+
+#include "grid/grid.h"
+#include "shell/page_factory.h"
+
+#include <QWidget>
+
+namespace vidi::grid {
+class CGridView;
+}
+
+namespace vidi::shell {
+
+class CGridPage : public QWidget, public IPrintablePage {
+    Q_OBJECT
+public:
+    CGridPage(grid::CGrid grid, QString title, QWidget* parent);
+
+    void Print(QPrinter& printer) override;
+    void ExportFile(QWidget* parent) override;
+
+    const grid::CGrid& Grid() const { return m_grid; }
+    grid::CGridView* View() const { return m_view; }
+
+private:
+    grid::CGrid m_grid;
+    QString m_title;
+    grid::CGridView* m_view;
+};
+
+// The pages with a grid; every other page comes from `fallback`.
+class CGridPageFactory : public IPageFactory {
+public:
+    QWidget* CreatePage(int command, CVellDoc& doc, QWidget* parent) override;
+
+private:
+    CTitlePageFactory m_fallback;
+};
+
+} // namespace vidi::shell
