@@ -63,6 +63,39 @@ BENCHMARK(BM_ShowPeriodicPage)->Unit(benchmark::kMillisecond)->Iterations(10);
 void BM_ShowSessionPage(benchmark::State& state) { ShowPage(state, SessionPage()); }
 BENCHMARK(BM_ShowSessionPage)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// From the click on the page list to the first painted frame, as the document window does
+// it: the page grid is built from the record, then shown. `frames` periodic records;
+// 133,392 of them hold 65,535 gas readings.
+void ShowFromClick(benchmark::State& state, int frames)
+{
+    vidi::CSentrova record;
+    vidi::sim::FillSampleRecord(record, frames, 0);
+    int rows = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto view = std::make_unique<vidi::grid::CGridView>();
+        view->resize(1000, 760);
+        view->show();
+        QApplication::processEvents();
+        state.ResumeTiming();
+        const vidi::grid::CGrid grid = vidi::views::BuildPeriodicPage(record);
+        view->SetGrid(grid);
+        view->viewport()->repaint();
+        QApplication::processEvents();
+        state.PauseTiming();
+        rows = grid.RowCount();
+        view.reset();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = rows;
+    state.counters["readings"] = record.pdl.ReadingCount();
+}
+void BM_ClickToPeriodicPageFullLog(benchmark::State& state) { ShowFromClick(state, 65535); }
+BENCHMARK(BM_ClickToPeriodicPageFullLog)->Unit(benchmark::kMillisecond)->Iterations(5);
+void BM_ClickToPeriodicPage65535Readings(benchmark::State& state) { ShowFromClick(state, 133392); }
+BENCHMARK(BM_ClickToPeriodicPage65535Readings)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 void BM_ScrollPeriodicPageToEnd(benchmark::State& state)
 {
     const vidi::grid::CGrid& grid = PeriodicPage();

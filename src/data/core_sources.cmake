@@ -1,6 +1,7 @@
 list(APPEND VIDI_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/buffer_list.cpp
   ${CMAKE_CURRENT_LIST_DIR}/clock.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/format.cpp
   ${CMAKE_CURRENT_LIST_DIR}/general_data.cpp
   ${CMAKE_CURRENT_LIST_DIR}/instrument_date.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ole_date_time.cpp

@@ -7,9 +7,24 @@
 
 namespace vidi {
 
+// The instrument's texts never follow the user's locale: a value is "20.90" and a time
+// "09:15 AM" whatever the desktop's language (the desktop toolkit switches the C library to
+// the user's locale). While it lives, this thread formats with the "C" locale.
+class CCLocaleScope {
+public:
+    CCLocaleScope();
+    ~CCLocaleScope();
+    CCLocaleScope(const CCLocaleScope&) = delete;
+    CCLocaleScope& operator=(const CCLocaleScope&) = delete;
+
+private:
+    void* m_previous;
+};
+
 template <typename... Args>
 std::string Format(const char* fmt, Args... args)
 {
+    const CCLocaleScope cLocale;
 #if defined(__GNUC__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"

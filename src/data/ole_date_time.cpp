@@ -1,6 +1,7 @@
 #include "data/ole_date_time.h"
 
 #include "data/clock.h"
+#include "data/format.h"
 
 #include <cmath>
 
@@ -52,6 +53,7 @@ bool ToTm(const CDateParts& p, std::tm& tm)
 
 std::string StrFTime(const std::tm& tm, const char* fmt)
 {
+    const CCLocaleScope cLocale; // "AM"/"PM" and English month names in every locale
     char buf[256];
     size_t n = std::strftime(buf, sizeof buf, fmt, &tm);
     return std::string(buf, n);

@@ -1,6 +1,9 @@
 #include "data/clock.h"
 #include "data/instrument_date.h"
 #include "data/ole_date_time.h"
+#include "data/format.h"
+
+#include <clocale>
 
 #include "test_support.h"
 
@@ -63,4 +66,19 @@ TEST(OleDateTime, RoundTripsLocalWallClock)
     EXPECT_EQ(COleDateTime::FromTime(t.ToTime()).Value(), t.Value());
     EXPECT_EQ(COleDateTime(1e300, 0).Format("%Y"), "");  // out of range: no text, no crash
     EXPECT_EQ(COleDateTime(0.0, 1).Format("%Y"), "");    // invalid status
+}
+
+TEST(Formatting, IgnoresTheUserLocale)
+{
+    // The desktop toolkit switches the C library to the user's locale; values and times
+    // must still read as the instrument's texts do.
+    const char* locales[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "C.UTF-8"};
+    const char* chosen = nullptr;
+    for (const char* l : locales)
+        if ((chosen = std::setlocale(LC_ALL, l))) break;
+    const std::string value = Format("%0#.2f", 20.9);
+    const std::string time = COleDateTime::FromParts(2004, 3, 7, 16, 5, 0).Format("%B %d, %Y %I:%M %p");
+    std::setlocale(LC_ALL, "C");
+    EXPECT_EQ(value, "20.90") << (chosen ? chosen : "no other locale installed");
+    EXPECT_EQ(time, "March 07, 2004 04:05 PM");
 }

@@ -5,6 +5,9 @@
 #include "views/datalog/datalog_header.h"
 #include "views/instrument/page_rules.h"
 
+#include <array>
+#include <unordered_map>
+
 namespace vidi::views {
 
 using grid::CCellStyle;
@@ -97,6 +100,23 @@ void WriteHeadings(grid::CGrid& g, const CSentrova& record)
     }
 }
 
+// The value texts of one page, kept per sensor slot and raw value: a log repeats its raw
+// values many times, and formatting them is the costliest part of building the page.
+class CValueTexts {
+public:
+    explicit CValueTexts(const CSentrova& record) : m_record(record) {}
+    const std::string& Text(size_t slot, int32_t raw)
+    {
+        auto [it, added] = m_texts[slot].try_emplace(raw);
+        if (added) it->second = m_record.sensors[slot].FormatValue(raw);
+        return it->second;
+    }
+
+private:
+    const CSentrova& m_record;
+    std::array<std::unordered_map<int32_t, std::string>, 5> m_texts;
+};
+
 void WriteTimeCells(grid::CGrid& g, int r, std::time_t t, const CRowStyles& st)
 {
     g.SetCell(r, 1, FormatTime(t, "%m-%d-%Y"), st.date);
@@ -104,15 +124,14 @@ void WriteTimeCells(grid::CGrid& g, int r, std::time_t t, const CRowStyles& st)
     for (int c = 3; c <= 12; ++c) g.SetStyle(r, c, st.data);
 }
 
-void WriteGasRow(grid::CGrid& g, int r, const CSentrova& record, const CPGasReading& gas,
-                 const std::vector<int>& slots, const CRowStyles& st)
+void WriteGasRow(grid::CGrid& g, int r, CValueTexts& texts, const CPGasReading& gas, const std::vector<int>& slots,
+                 const CRowStyles& st)
 {
     int c = 3;
     for (int slot : slots) {
         const auto i = static_cast<size_t>(slot);
-        const CSensorData& sensor = record.sensors[i];
-        g.SetCell(r, c, gas.averagePresent[i] ? sensor.FormatValue(gas.average[i]) : std::string("NA"), st.value);
-        g.SetCell(r, c + 1, gas.peakPresent[i] ? sensor.FormatValue(gas.peak[i]) : std::string("NA"), st.value);
+        g.SetCell(r, c, gas.averagePresent[i] ? texts.Text(i, gas.average[i]) : std::string("NA"), st.value);
+        g.SetCell(r, c + 1, gas.peakPresent[i] ? texts.Text(i, gas.peak[i]) : std::string("NA"), st.value);
         c += 2;
     }
 }
@@ -166,11 +185,12 @@ void FillPeriodicGrid(grid::CGrid& g, const CSentrova& record)
 
     const std::vector<int> slots = PeriodicSensorSlots(record);
     const CRowStyles styles(g);
+    CValueTexts texts(record);
     int r = kFirstDataRow;
     for (const CPeriodicItem& item : items) {
         if (item.kind == CPeriodicItem::kGas) {
             WriteTimeCells(g, r, item.time, styles);
-            WriteGasRow(g, r, record, item.gas, slots, styles);
+            WriteGasRow(g, r, texts, item.gas, slots, styles);
             ++r;
         } else if (item.kind == CPeriodicItem::kAtmospheric && record.displayAtmospheric) {
             WriteTimeCells(g, r, item.time, styles);
