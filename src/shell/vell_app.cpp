@@ -20,6 +20,7 @@
 #include "vidi/port_manager.h"
 #include "vidi/posix_serial_port.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -116,6 +117,9 @@ void CVellApp::OnInstrumentFound(uint32_t serial)
     // Reports queued before the poller stopped, or while another operation runs, are stale.
     if (!m_autoDetectRunning || OperationRunning() || m_closeRequested || !m_mainFrame) return;
     if (m_portManager->AutoDetect().IsKnownInstrument(serial)) return;
+    // While the user is in a dialog or a message box the download waits; the poller
+    // reports the instrument again on its next pass.
+    if (QApplication::activeModalWidget()) return;
     OnFileNew();
 }
 
