@@ -11,6 +11,7 @@
 #include "shell/vell_doc.h"
 #include "vidi/adetect_thread.h"
 
+#include <QDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -208,8 +209,15 @@ TEST(AutoDetect, AFoundInstrumentIsDownloadedAndClosingWhilePollingEndsCleanly)
     CSimShell s;
     s.app->Settings().autoDetect = true;
     s.app->PortManager().AutoDetect().pollPauseMs = 200;
+    // While a dialog is open the found instrument waits.
+    auto* options = new QDialog(&s.Frame());
+    options->setModal(true);
+    options->show();
     s.app->SetAutoDetect(true);
     ASSERT_TRUE(s.app->AutoDetectRunning());
+    QTest::qWait(800);
+    EXPECT_EQ(s.Documents(), 0u);
+    delete options;
     ASSERT_TRUE(QTest::qWaitFor([&] { return s.Documents() == 1; }, 10000));
     // Polling resumes after the download; the known instrument is not read again.
     ASSERT_TRUE(QTest::qWaitFor([&] { return s.app->AutoDetectRunning() && s.Frame().StatusBar()->Indicator()->State() != 0; }, 5000));
