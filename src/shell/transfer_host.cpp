@@ -86,6 +86,7 @@ void CTransferHost::Deliver()
 void CTransferHost::RunModal(CThreadDlg& dlg)
 {
     m_running = &dlg;
+    if (m_cancelAll) dlg.RequestCancel();
     {
         CTransferDialog dialog(dlg, m_parent);
         m_dialog = &dialog;
@@ -132,6 +133,7 @@ void CTransferHost::ShowMessageData(CThreadDlg& dlg)
 
 void CTransferHost::CancelRunning()
 {
+    m_cancelAll = true;
     if (m_running) m_running->RequestCancel();
 }
 

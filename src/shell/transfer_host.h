@@ -47,7 +47,8 @@ public:
     // --- user-interface thread ---
     void RunModal(CThreadDlg& dlg) override;
     void ShowMessageData(CThreadDlg& dlg) override;
-    // Asks the running transfer, if any, to stop (the main window is closing).
+    // Asks the running transfer, and every later one through this host, to stop (the main
+    // window is closing).
     void CancelRunning();
     // The message lines of the last transfer.
     const QStringList& LastLines() const { return m_lastLines; }
@@ -69,6 +70,7 @@ private:
     CPending m_pending;
     std::atomic<bool> m_posted{false};
     CThreadDlg* m_running = nullptr;
+    bool m_cancelAll = false;
     QPointer<CTransferDialog> m_dialog;
     QStringList m_lines;
     QStringList m_lastLines;

@@ -136,7 +136,7 @@ CVellApp::COperationScope::COperationScope(CVellApp& app) : m_app(app) { ++m_app
 CVellApp::COperationScope::~COperationScope()
 {
     if (--m_app.m_activeOperations == 0 && m_app.m_closeRequested && m_app.m_mainFrame) {
-        QPointer<QWidget> frame(reinterpret_cast<QWidget*>(m_app.m_mainFrame.get()));
+        QPointer<CMainFrame> frame(m_app.m_mainFrame.get());
         QMetaObject::invokeMethod(
             &m_app, [frame] { if (frame) frame->close(); }, Qt::QueuedConnection);
     }
