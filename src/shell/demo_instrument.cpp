@@ -7,12 +7,20 @@
 #include "sim/profile.h"
 #include "sim/sim_server.h"
 
+#include <QFile>
+
 namespace vidi::shell {
 
 bool CVellApp::StartDemoInstrument(std::string& error, int periodicRecords, int sessionRecords)
 {
+    // The profile is built into the program, so an installed copy has it too.
+    QFile file(":/sim/classU.json");
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = "the demo instrument's profile is missing";
+        return false;
+    }
     sim::CProfile profile;
-    if (!sim::LoadProfile(sim::ResolveProfile("classU"), profile, error)) return false;
+    if (!sim::ParseProfile(file.readAll().toStdString(), profile, error)) return false;
     sim::CLogPlan plan;
     plan.sensorMask = profile.model.SensorMask();
     profile.model.periodic = sim::GeneratePeriodicLog(plan, periodicRecords);
