@@ -106,7 +106,10 @@ TEST(FileNew, DatalogsThenUpdatesThenSaveAndOpen)
     EXPECT_EQ(doc->Record()->pdl.Items().size(), periodic);
     child->OnUpdateSession();
     EXPECT_EQ(child->CurrentPage(), cmd::kPageSession);
-    EXPECT_EQ(texts, (std::vector<QString>{"Reading Periodic Datalog", "Reading Session Datalog"}));
+    child->OnUpdateGeneral();
+    EXPECT_EQ(child->CurrentPage(), cmd::kPageGeneral);
+    EXPECT_EQ(texts, (std::vector<QString>{"Reading Periodic Datalog", "Reading Session Datalog", "Query Sensor"}));
+    EXPECT_EQ(doc->Title().toStdString(), Format("p%08d", int(s.Serial())));
     EXPECT_TRUE(s.messages.shown.empty());
     EXPECT_FALSE(s.app->PortManager().IsOpen());
 
