@@ -95,3 +95,4 @@ stop
 # The Buffer dialog appears only for an unknown instrument: the GUI test draws it.
 VIDI_SCREENSHOT_DIR=$out build/tests/gui/vidi_gui_tests --gtest_filter='Screenshot.*' >/dev/null
 echo "$out/09-buffer.png"
+echo "$out/13-message-data.png"

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -35,12 +36,17 @@ CSensorDetails::CSensorDetails(CThreadDlg& transfer, const QStringList& lines, Q
     if (lines.isEmpty()) {
         new QTreeWidgetItem(m_tree, QStringList{transfer.IsCancelled() ? "The transfer was cancelled." : "No messages."});
     }
+    // The link logs a failed step, then the status it ended with ("READ_TIMEOUT"): the
+    // status shows as the step's branch.
+    static const QRegularExpression kStatus("^([A-Z0-9_]+|Unknown)$");
+    QTreeWidgetItem* step = nullptr;
     for (const QString& line : lines) {
-        // A message "step: detail" shows its detail as a branch.
-        const int colon = line.indexOf(": ");
-        auto* item = new QTreeWidgetItem(m_tree, QStringList{colon > 0 ? line.left(colon) : line});
-        item->setIcon(0, icon);
-        if (colon > 0) new QTreeWidgetItem(item, QStringList{line.mid(colon + 2)});
+        if (step && kStatus.match(line).hasMatch()) {
+            new QTreeWidgetItem(step, QStringList{line});
+            continue;
+        }
+        step = new QTreeWidgetItem(m_tree, QStringList{line});
+        step->setIcon(0, icon);
     }
     m_tree->expandAll();
     layout->addWidget(m_tree, 1);

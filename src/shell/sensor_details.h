@@ -1,5 +1,6 @@
 // The message data window shown after an incomplete transfer when "error detail" is on:
-// the transfer's messages in a tree, one branch per message, with a Close button.
+// the transfer's messages in a tree (each failed step with the status it ended with), with
+// a Close button.
 #pragma once
 
 #include <QDialog>
