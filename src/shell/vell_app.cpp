@@ -3,12 +3,12 @@
 #include "data/format.h"
 #include "shell/child_frame.h"
 #include "shell/cmd_line_info.h"
+#include "shell/d_buffer.h"
 #include "shell/general_opts.h"
 #include "shell/main_frame.h"
 #include "shell/messages.h"
 #include "shell/page_factory.h"
 #include "shell/password_dlg.h"
-#include "shell/d_buffer.h"
 #include "shell/qt_user_prompt.h"
 #include "shell/resources.h"
 #include "shell/splash.h"
@@ -137,8 +137,16 @@ CVellApp::COperationScope::~COperationScope()
 {
     if (--m_app.m_activeOperations == 0 && m_app.m_closeRequested && m_app.m_mainFrame) {
         QPointer<CMainFrame> frame(m_app.m_mainFrame.get());
+        CVellApp* app = &m_app;
         QMetaObject::invokeMethod(
-            &m_app, [frame] { if (frame) frame->close(); }, Qt::QueuedConnection);
+            app,
+            [app, frame] {
+                if (!frame || frame->close()) return;
+                // The user kept the window (Cancel on a question): back to normal.
+                app->m_closeRequested = false;
+                app->SetAutoDetect(true);
+            },
+            Qt::QueuedConnection);
     }
 }
 

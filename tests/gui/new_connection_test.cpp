@@ -240,23 +240,36 @@ TEST(AutoDetect, AFoundInstrumentIsDownloadedAndClosingWhilePollingEndsCleanly)
 
 TEST(MainFrame, ClosingWhileDownloadingEndsTheTransferAndKeepsTheDocument)
 {
-    CSimShell s({"classU", {}, 3000, -1});
-    s.app->Settings().newPeriodic = true;
-    s.app->transferHooks.dialogShown = [&](CTransferDialog& d) {
-        if (d.TextLabel() && d.TextLabel()->text() == "Reading Periodic Datalog")
-            QTimer::singleShot(100, &s.Frame(), [&] { s.Frame().close(); });
-    };
-    s.messages.answers = {MsgAnswer::Ok, MsgAnswer::No};
-    s.Frame().show();
-    CVellDoc* doc = s.app->OnFileNew();
-    ASSERT_NE(doc, nullptr);
-    EXPECT_TRUE(doc->Title().endsWith(" DATA DOWNLOAD INCOMPLETE"));
-    // The window closes once the operation is over, offering the document first.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !s.Frame().isVisible(); }, 3000));
-    ASSERT_EQ(s.messages.shown.size(), 2u);
-    EXPECT_EQ(s.messages.shown[0], kPartial);
-    EXPECT_EQ(s.messages.shown[1], "Save changes to " + doc->Title().toStdString() + "?");
-    EXPECT_FALSE(s.app->PortManager().IsOpen());
+    // "Save changes?" answered No closes the window; Cancel keeps it, and the program
+    // goes on as before.
+    for (const MsgAnswer save : {MsgAnswer::No, MsgAnswer::Cancel}) {
+        CSimShell s({"classU", {}, 3000, -1});
+        s.app->Settings().newPeriodic = true;
+        s.app->transferHooks.dialogShown = [&](CTransferDialog& d) {
+            if (d.TextLabel() && d.TextLabel()->text() == "Reading Periodic Datalog")
+                QTimer::singleShot(100, &s.Frame(), [&] { s.Frame().close(); });
+        };
+        s.messages.answers = {MsgAnswer::Ok, save};
+        s.Frame().show();
+        CVellDoc* doc = s.app->OnFileNew();
+        ASSERT_NE(doc, nullptr);
+        EXPECT_TRUE(doc->Title().endsWith(" DATA DOWNLOAD INCOMPLETE"));
+        const std::string title = doc->Title().toStdString();
+        // The window closes once the operation is over, offering the document first.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return s.messages.shown.size() == 2; }, 3000));
+        EXPECT_EQ(s.messages.shown[0], kPartial);
+        EXPECT_EQ(s.messages.shown[1], "Save changes to " + title + "?");
+        QTest::qWait(50);
+        EXPECT_EQ(s.Frame().isVisible(), save == MsgAnswer::Cancel);
+        EXPECT_EQ(s.app->CloseRequested(), save == MsgAnswer::No);
+        EXPECT_FALSE(s.app->PortManager().IsOpen());
+        if (save == MsgAnswer::Cancel) {
+            s.app->transferHooks.dialogShown = nullptr;
+            s.app->Settings().newPeriodic = false;
+            s.Frame().CloseAllDocuments();
+            EXPECT_NE(s.app->OnFileNew(), nullptr);
+        }
+    }
 }
 
 } // namespace
