@@ -1,37 +1,16 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and shows the program at work: a simulated
-# instrument on a pseudo-terminal is downloaded into a document, which is then shown.
+# Installs what is missing, builds, and starts the desktop program with its demo
+# instrument: a simulated instrument in the same process, found by auto-detection and
+# downloaded within seconds. Your own port settings are left as they are.
+# Without a display (no $DISPLAY or $WAYLAND_DISPLAY) it runs the command-line demo instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh
-scripts/build.sh
 
-mkdir -p build/samples
-work=$(mktemp -d)
-sim_pid=
-cleanup() {
-  if [ -n "$sim_pid" ] && kill -0 "$sim_pid" 2>/dev/null; then
-    kill "$sim_pid" 2>/dev/null || true
-    wait "$sim_pid" 2>/dev/null || true
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# The simulator prints its device path on its first line, then serves until stopped.
-build/src/sim/vidi-sim --profile classU >"$work/device" 2>"$work/sim.err" &
-sim_pid=$!
-for _ in $(seq 50); do
-  [ -s "$work/device" ] && break
-  sleep 0.1
-done
-device=$(head -n 1 "$work/device")
-if [ -z "$device" ]; then
-  echo "run.sh: the simulator did not start:" >&2
-  cat "$work/sim.err" >&2
-  exit 1
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "run.sh: no display (\$DISPLAY is not set): running the command-line demo instead." >&2
+  exec scripts/cli-demo.sh "$@"
 fi
 
-document=build/samples/simulated.qvd
-build/src/cli/vidi download --port "$device" --session --periodic --output "$document"
-build/src/cli/vidi info "$document"
+scripts/deps.sh
+scripts/build.sh
+exec build/src/shell/sentrova-vidi --demo "$@"

@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace vidi::shell {
 
 namespace {
@@ -284,7 +286,9 @@ void CChildFrame::OnUpdateGeneral()
     CSentrova& record = *m_doc->Record();
     IMessages& messages = m_app.Messages();
     bool shown = false;
+    if (m_app.OperationRunning()) return;
     m_app.SetAutoDetect(false);
+    std::optional<CVellApp::COperationScope> operation(std::in_place, m_app);
     if (m_app.EnsurePortOpen()) {
         record.incompleteFlags &= ~uint32_t(kIncompleteGeneral);
         const CTransferOutcome outcome = m_app.Transfers().Run(TransferKind::GeneralInformation, record, this);
@@ -306,6 +310,7 @@ void CChildFrame::OnUpdateGeneral()
         if (m_doc->Title() != before) m_doc->SetModifiedFlag();
     }
     m_app.ClosePort();
+    operation.reset();
     m_app.SetAutoDetect(true);
     if (shown) {
         m_doc->currentChart = -1;
@@ -321,7 +326,9 @@ bool CChildFrame::RunDatalogUpdate(TransferKind kind)
     CSentrova& record = *m_doc->Record();
     auto empty = [&] { periodic ? record.ClearPeriodicData() : record.ClearSessionData(); };
     bool result = false;
+    if (m_app.OperationRunning()) return false;
     m_app.SetAutoDetect(false);
+    std::optional<CVellApp::COperationScope> operation(std::in_place, m_app);
     if (m_app.EnsurePortOpen()) {
         empty();
         const CTransferOutcome outcome = m_app.Transfers().Run(kind, record, this);
@@ -345,6 +352,7 @@ bool CChildFrame::RunDatalogUpdate(TransferKind kind)
         m_doc->SetDownloadTitle();
         if (m_doc->Title() != before) m_doc->SetModifiedFlag();
     }
+    operation.reset();
     m_app.SetAutoDetect(true);
     return result;
 }

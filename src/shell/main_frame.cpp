@@ -432,6 +432,13 @@ bool CMainFrame::CloseAllDocuments()
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
+    // A transfer holds the port and writes into a record: it is asked to stop, and the
+    // window closes once the operation has ended (its document is kept or offered).
+    if (m_app.OperationRunning()) {
+        m_app.CloseWhenIdle();
+        event->ignore();
+        return;
+    }
     if (!CloseAllDocuments()) {
         event->ignore();
         return;

@@ -1,13 +1,31 @@
 #include "shell/transfer_runner.h"
 
 #include "data/sentrova.h"
+#include "shell/transfer_host.h"
+#include "shell/vell_app.h"
+#include "vidi/datalog_dlg.h"
+#include "vidi/report_dlg.h"
+
+#include <memory>
 
 namespace vidi::shell {
 
-CTransferOutcome CNoLinkRunner::Run(TransferKind kind, CSentrova& record, QWidget*)
+CTransferOutcome CLinkTransferRunner::Run(TransferKind kind, CSentrova& record, QWidget* parent)
 {
-    if (kind == TransferKind::GeneralInformation) record.incompleteFlags |= kIncompleteGeneral;
-    return {};
+    CPortManager& port = m_app.PortManager();
+    std::unique_ptr<CThreadDlg> transfer;
+    switch (kind) {
+    case TransferKind::GeneralInformation: transfer = std::make_unique<CReportDlg>(port); break;
+    case TransferKind::PeriodicDatalog: transfer = std::make_unique<CPeriodicDlg>(port); break;
+    case TransferKind::SessionDatalog: transfer = std::make_unique<CSessionDlg>(port); break;
+    }
+    CTransferHost host(parent, m_app.transferHooks);
+    CVellApp::CHostScope scope(m_app, host);
+    CTransferOutcome outcome;
+    outcome.ok = transfer->RunTransfer(record, host);
+    outcome.cancelled = transfer->IsCancelled();
+    outcome.transferIncomplete = transfer->IsIncomplete();
+    return outcome;
 }
 
 } // namespace vidi::shell

@@ -1,5 +1,5 @@
-// How the shell asks the instrument link to run one transfer on a record. The link's
-// transfer dialogs implement it; until a link is attached no transfer can run.
+// How the shell asks the instrument link to run one transfer on a record (the Update
+// commands). The program's runner runs the link's transfers with their windows.
 #pragma once
 
 namespace vidi {
@@ -8,6 +8,8 @@ class CSentrova;
 class QWidget;
 
 namespace vidi::shell {
+
+class CVellApp;
 
 enum class TransferKind { GeneralInformation, PeriodicDatalog, SessionDatalog };
 
@@ -24,10 +26,15 @@ public:
     virtual CTransferOutcome Run(TransferKind kind, CSentrova& record, QWidget* parent) = 0;
 };
 
-// No instrument link attached: every transfer fails at once, as with a silent instrument.
-class CNoLinkRunner : public ITransferRunner {
+// Runs the link's CReportDlg, CPeriodicDlg or CSessionDlg on the application's port,
+// showing the transfer window.
+class CLinkTransferRunner : public ITransferRunner {
 public:
-    CTransferOutcome Run(TransferKind, CSentrova& record, QWidget*) override;
+    explicit CLinkTransferRunner(CVellApp& app) : m_app(app) {}
+    CTransferOutcome Run(TransferKind kind, CSentrova& record, QWidget* parent) override;
+
+private:
+    CVellApp& m_app;
 };
 
 } // namespace vidi::shell

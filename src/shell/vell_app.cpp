@@ -3,18 +3,25 @@
 #include "data/format.h"
 #include "shell/child_frame.h"
 #include "shell/cmd_line_info.h"
+#include "shell/d_buffer.h"
 #include "shell/general_opts.h"
 #include "shell/main_frame.h"
 #include "shell/messages.h"
 #include "shell/grid_pages.h"
 #include "shell/page_factory.h"
 #include "shell/password_dlg.h"
-#include "shell/port_control.h"
+#include "shell/qt_user_prompt.h"
 #include "shell/resources.h"
 #include "shell/splash.h"
+#include "shell/status_bar.h"
 #include "shell/transfer_runner.h"
 #include "shell/vell_doc.h"
+#include "sim/sim_server.h"
+#include "vidi/adetect_thread.h"
+#include "vidi/port_manager.h"
+#include "vidi/posix_serial_port.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -34,15 +41,121 @@ CVellApp::CVellApp(CShellServices services, QObject* parent) : QObject(parent), 
 {
     InitResources();
     if (!m_services.messages) m_services.messages = (m_ownMessages = std::make_unique<CMessageBoxes>()).get();
-    if (!m_services.port) m_services.port = (m_ownPort = std::make_unique<CDevicePortControl>()).get();
-    if (!m_services.transfers) m_services.transfers = (m_ownTransfers = std::make_unique<CNoLinkRunner>()).get();
+    if (!m_services.portFactory) m_services.portFactory = [] { return std::make_unique<CPosixSerialPort>(); };
+    if (!m_services.transfers) m_services.transfers = (m_ownTransfers = std::make_unique<CLinkTransferRunner>(*this)).get();
     if (!m_services.pages) m_services.pages = (m_ownPages = std::make_unique<CGridPageFactory>()).get();
     helpIndexPath = QDir(HelpDirectory()).filePath("index.html");
+
+    m_prompt = std::make_unique<CQtUserPrompt>([this]() -> IMessages& { return Messages(); },
+                                               [this](const std::vector<uint8_t>& bytes) { ShowUnknownReply(bytes); },
+                                               [this](int port) { OnPortSaved(port); });
+    SyncLinkSettings();
+    m_portManager = std::make_unique<CPortManager>(m_link, *m_prompt, m_services.portFactory);
+
+    // The poller reports on its own thread; everything it says reaches the user interface
+    // as queued calls on this object (dropped with it).
+    CADetectThread& poller = m_portManager->AutoDetect();
+    auto indicator = [this](bool poll) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, poll] {
+                if (!m_mainFrame) return;
+                CAutoDetectIndicator* shown = m_mainFrame->StatusBar()->Indicator();
+                poll ? shown->OnPoll() : shown->OnStopped();
+            },
+            Qt::QueuedConnection);
+    };
+    poller.onTick = [indicator] { indicator(true); };
+    poller.onStopped = [indicator] { indicator(false); };
+    poller.onFound = [this](uint32_t serial) {
+        QMetaObject::invokeMethod(this, [this, serial] { OnInstrumentFound(serial); }, Qt::QueuedConnection);
+    };
+    connect(this, &CVellApp::documentClosed, this,
+            [this](uint32_t serial) { m_portManager->AutoDetect().RemoveKnownInstrument(serial); });
 }
 
 CVellApp::~CVellApp()
 {
+    // The poller and any worker end before the windows and this object go.
+    m_autoDetectRunning = false;
+    m_portManager->SetAutoDetect(false);
     m_mainFrame.reset();
+    m_portManager.reset();
+    if (m_demo) m_demo->Stop();
+}
+
+void CVellApp::SyncLinkSettings()
+{
+    m_link.port = m_settings.port;
+    m_link.tryAllPorts = m_settings.tryAllPorts;
+    m_link.fastTransfer = m_settings.fastTransfer;
+    m_link.autoDetect = m_settings.autoDetect && !m_closeRequested;
+    m_link.errorDetail = m_settings.errorDetail;
+    m_link.newSession = m_settings.newSession;
+    m_link.newPeriodic = m_settings.newPeriodic;
+    for (int n = 1; n <= kPortCount; ++n) m_link.devicePaths[n] = m_settings.DevicePath(n);
+}
+
+void CVellApp::OnPortSaved(int port)
+{
+    m_settings.port = port;
+    // The demo's port is for this run only.
+    if (!m_demo) WritePortSetting(*OpenStore(), port);
+}
+
+void CVellApp::ShowUnknownReply(const std::vector<uint8_t>& bytes)
+{
+    if (showUnknownReply) {
+        showUnknownReply(bytes.data(), bytes.size());
+        return;
+    }
+    CDBuffer dialog(bytes.data(), bytes.size(), m_mainFrame.get());
+    dialog.exec();
+}
+
+void CVellApp::OnInstrumentFound(uint32_t serial)
+{
+    // Reports queued before the poller stopped, or while another operation runs, are stale.
+    if (!m_autoDetectRunning || OperationRunning() || m_closeRequested || !m_mainFrame) return;
+    if (m_portManager->AutoDetect().IsKnownInstrument(serial)) return;
+    // While the user is in a dialog or a message box the download waits; the poller
+    // reports the instrument again on its next pass.
+    if (QApplication::activeModalWidget()) return;
+    OnFileNew();
+}
+
+CVellApp::CHostScope::CHostScope(CVellApp& app, CTransferHost& host) : m_app(app), m_previous(app.m_activeHost)
+{
+    m_app.m_activeHost = &host;
+    if (m_app.m_closeRequested) host.CancelRunning();
+}
+
+CVellApp::CHostScope::~CHostScope() { m_app.m_activeHost = m_previous; }
+
+CVellApp::COperationScope::COperationScope(CVellApp& app) : m_app(app) { ++m_app.m_activeOperations; }
+
+CVellApp::COperationScope::~COperationScope()
+{
+    if (--m_app.m_activeOperations == 0 && m_app.m_closeRequested && m_app.m_mainFrame) {
+        QPointer<CMainFrame> frame(m_app.m_mainFrame.get());
+        CVellApp* app = &m_app;
+        QMetaObject::invokeMethod(
+            app,
+            [app, frame] {
+                if (!frame || frame->close()) return;
+                // The user kept the window (Cancel on a question): back to normal.
+                app->m_closeRequested = false;
+                app->SetAutoDetect(true);
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void CVellApp::CloseWhenIdle()
+{
+    m_closeRequested = true;
+    m_link.autoDetect = false;
+    if (m_activeHost) m_activeHost->CancelRunning();
 }
 
 std::unique_ptr<QSettings> CVellApp::OpenStore() const { return std::make_unique<QSettings>(kOrganisation, kApplication); }
@@ -64,12 +177,19 @@ bool CVellApp::InitInstance(const QStringList& args)
     }
     if (!m_settings.defaultPath.empty()) QDir::setCurrent(QString::fromStdString(m_settings.defaultPath));
 
+    QStringList rest = args;
+    if (rest.removeAll("--demo") + rest.removeAll("-demo") > 0) {
+        std::string error;
+        if (!StartDemoInstrument(error)) Messages().Tell("The demo instrument could not start: " + error, MsgIcon::Error);
+    }
+    SyncLinkSettings();
+
     m_mainFrame = std::make_unique<CMainFrame>(*this);
 
     CAccessCodes codes(m_settings.accessCode1, m_settings.accessCode2);
     CCmdLineInfo info(codes);
     std::vector<std::string> plain;
-    for (const QString& arg : args) plain.push_back(arg.toLocal8Bit().toStdString());
+    for (const QString& arg : rest) plain.push_back(arg.toLocal8Bit().toStdString());
     info.Parse(plain);
     m_accessFlags = info.accessFlags;
 
@@ -92,7 +212,14 @@ void CVellApp::ExitInstance()
     SetAutoDetect(false);
     ClosePort();
     auto store = OpenStore();
-    WriteSettings(*store, m_settings);
+    CSettings written = m_settings;
+    if (m_userPortSettings) {
+        written.port = m_userPortSettings->port;
+        written.tryAllPorts = m_userPortSettings->tryAllPorts;
+        written.autoDetect = m_userPortSettings->autoDetect;
+        written.portDevices = m_userPortSettings->portDevices;
+    }
+    WriteSettings(*store, written);
     m_recent.Write(*store);
 }
 
@@ -146,6 +273,7 @@ CVellDoc* CVellApp::OpenDocumentFile(const QString& path)
     }
     m_recent.Add(absolute.toStdString());
     CVellDoc* opened = doc.get();
+    if (const CSentrova* record = opened->Record()) m_portManager->AutoDetect().AddKnownInstrument(record->general.serialNumber);
     if (m_mainFrame) {
         m_mainFrame->AddDocument(std::move(doc));
         m_mainFrame->RebuildRecentFiles();
@@ -198,9 +326,11 @@ void CVellApp::ApplyGeneralOptions(const CSettings& chosen)
 {
     const int previousPort = m_settings.port;
     const bool previousAutoDetect = m_settings.autoDetect;
+    // The poller reads the port and the settings: it pauses while they change.
+    const bool wasPolling = m_autoDetectRunning;
+    SetAutoDetect(false);
     CSettings next = chosen;
     next.port = previousPort;
-    next.autoDetect = previousAutoDetect;
     m_settings = next;
     if (chosen.port != previousPort) {
         ClosePort();
@@ -209,40 +339,39 @@ void CVellApp::ApplyGeneralOptions(const CSettings& chosen)
         ClosePort();
     }
     if (!m_settings.defaultPath.empty()) QDir::setCurrent(QString::fromStdString(m_settings.defaultPath));
-    if (chosen.autoDetect != previousAutoDetect) {
-        m_settings.autoDetect = chosen.autoDetect;
-        SetAutoDetect(chosen.autoDetect);
-    }
+    SyncLinkSettings();
+    if (wasPolling || chosen.autoDetect != previousAutoDetect) SetAutoDetect(true);
 }
 
 bool CVellApp::EnsurePortOpen()
 {
-    if (Port().IsOpen()) return true;
-    const CPortOpenResult result = Port().OpenPort(m_settings.port, m_settings.tryAllPorts, m_settings.portDevices);
-    if (!result.ok) {
-        Messages().Tell(PortErrorText(result, m_settings.port, m_settings.tryAllPorts), MsgIcon::Error);
-        return false;
-    }
-    m_settings.port = result.port;
-    WritePortSetting(*OpenStore(), result.port);
-    return true;
+    if (m_portManager->IsOpen()) return true;
+    if (!m_autoDetectRunning) SyncLinkSettings();
+    return m_portManager->EnsurePortOpen();
 }
 
-void CVellApp::ClosePort() { Port().ClosePort(); }
+void CVellApp::ClosePort()
+{
+    if (!m_autoDetectRunning) m_portManager->ClosePort();
+}
 
 void CVellApp::SetAutoDetect(bool on)
 {
-    if (on && m_settings.autoDetect) {
-        if (m_autoDetectRunning || !EnsurePortOpen()) return;
+    if (on) {
+        if (!m_settings.autoDetect || m_autoDetectRunning || m_closeRequested || OperationRunning()) return;
+        SyncLinkSettings();
+        m_portManager->SetAutoDetect(true);
+        if (!m_portManager->IsOpen()) return; // the port message has been shown
         m_autoDetectRunning = true;
         emit autoDetectChanged(true);
         return;
     }
     if (m_autoDetectRunning) {
         m_autoDetectRunning = false;
-        emit autoDetectChanged(false); // the poller stops before this returns
+        m_portManager->SetAutoDetect(false); // the poller has ended when this returns
+        emit autoDetectChanged(false);
     }
-    ClosePort();
+    m_portManager->ClosePort();
 }
 
 } // namespace vidi::shell

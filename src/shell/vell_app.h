@@ -4,6 +4,9 @@
 
 #include "shell/access_codes.h"
 #include "shell/settings.h"
+#include "shell/transfer_host.h"
+#include "vidi/link_settings.h"
+#include "vidi/serial_port.h"
 
 #include <QObject>
 #include <QString>
@@ -16,20 +19,27 @@
 
 class QSettings;
 
+namespace vidi {
+class CPortManager;
+namespace sim {
+class CSimServer;
+}
+} // namespace vidi
+
 namespace vidi::shell {
 
 class CMainFrame;
 class CVellDoc;
 class IMessages;
 class IPageFactory;
-class IPortControl;
 class ITransferRunner;
+class CQtUserPrompt;
 
 // What the shell is given from outside; any service left empty gets the program's own.
 struct CShellServices {
     IMessages* messages = nullptr;
-    IPortControl* port = nullptr;
-    ITransferRunner* transfers = nullptr;
+    PortFactory portFactory;             // the serial port of the link (default: the POSIX port)
+    ITransferRunner* transfers = nullptr; // the Update commands' transfers (default: the link's)
     IPageFactory* pages = nullptr;
 };
 
@@ -53,7 +63,10 @@ public:
     IMessages& Messages() { return *m_services.messages; }
     ITransferRunner& Transfers() { return *m_services.transfers; }
     IPageFactory& Pages() { return *m_services.pages; }
-    IPortControl& Port() { return *m_services.port; }
+    // The link's port, auto-detection and the user prompts of the link.
+    CPortManager& PortManager() { return *m_portManager; }
+    // The settings as the link reads them, copied from Settings() before each operation.
+    const CLinkSettings& LinkSettings() const { return m_link; }
 
     // --- access level ---
     uint32_t AccessFlags() const { return m_accessFlags; }
@@ -71,6 +84,44 @@ public:
     // Shows the raw reply of an instrument of an unknown class (the Buffer dialog; tests
     // replace it).
     std::function<void(const uint8_t* data, size_t length)> showUnknownReply;
+    // Hooks around the transfer windows (tests answer them).
+    CTransferHooks transferHooks;
+    // True while an instrument operation (File, New or an Update command) runs.
+    bool OperationRunning() const { return m_activeOperations > 0; }
+    // The main window wants to close while an operation runs: the running transfer is
+    // asked to stop, and the window closes when the operation has ended.
+    void CloseWhenIdle();
+    bool CloseRequested() const { return m_closeRequested; }
+
+    // Marks an instrument operation and the transfer window host it runs through.
+    class CHostScope {
+    public:
+        CHostScope(CVellApp& app, CTransferHost& host);
+        ~CHostScope();
+        CHostScope(const CHostScope&) = delete;
+        CHostScope& operator=(const CHostScope&) = delete;
+
+    private:
+        CVellApp& m_app;
+        CTransferHost* m_previous;
+    };
+    class COperationScope {
+    public:
+        explicit COperationScope(CVellApp& app);
+        ~COperationScope();
+        COperationScope(const COperationScope&) = delete;
+        COperationScope& operator=(const COperationScope&) = delete;
+
+    private:
+        CVellApp& m_app;
+    };
+
+    // --- demo instrument ---
+    // Starts the simulated instrument on a pseudo-terminal and points COM 1 at it for this
+    // run (the settings written at exit keep the user's own port values). False with
+    // `error` when the simulator could not start.
+    bool StartDemoInstrument(std::string& error, int periodicRecords = 2000, int sessionRecords = 400);
+    bool DemoRunning() const { return m_demo != nullptr; }
     // File, Save (`saveAs` false: to the document's own file when it has one) and Save As.
     // False when nothing was written (cancelled, or the message "Failed to save document.").
     bool DoSave(CVellDoc& doc, bool saveAs);
@@ -108,12 +159,26 @@ signals:
 private:
     std::unique_ptr<QSettings> OpenStore() const;
     void GrantAccess(uint32_t flag);
+    // Copies the settings the link reads (only while no worker runs).
+    void SyncLinkSettings();
+    void OnPortSaved(int port);
+    void OnInstrumentFound(uint32_t serial);
+    void ShowUnknownReply(const std::vector<uint8_t>& bytes);
 
     CShellServices m_services;
     std::unique_ptr<IMessages> m_ownMessages;
-    std::unique_ptr<IPortControl> m_ownPort;
     std::unique_ptr<ITransferRunner> m_ownTransfers;
     std::unique_ptr<IPageFactory> m_ownPages;
+
+    CLinkSettings m_link;
+    std::unique_ptr<CQtUserPrompt> m_prompt;
+    std::unique_ptr<sim::CSimServer> m_demo;
+    // The user's own values of what the demo overrides, written at exit instead.
+    std::optional<CSettings> m_userPortSettings;
+    std::unique_ptr<CPortManager> m_portManager;
+    CTransferHost* m_activeHost = nullptr;
+    int m_activeOperations = 0;
+    bool m_closeRequested = false;
 
     CSettings m_settings;
     CRecentFileList m_recent;

@@ -199,7 +199,7 @@ TEST(Splash, StartUpPollsOnlyAfterTheSplashCloses)
     // Closing the main window stops polling and lets the port go.
     s.app.MainFrame()->close();
     EXPECT_EQ(detect, (std::vector<bool>{true, false}));
-    EXPECT_FALSE(s.port.IsOpen());
+    EXPECT_FALSE(s.PortOpen());
 }
 
 } // namespace

@@ -242,14 +242,14 @@ TEST(ChildFrame, UpdateGeneralTellsWhatHappened)
         EXPECT_EQ(s.messages.shown, c.messages) << c.name;
         EXPECT_EQ(s.child->Document().Title().endsWith("DATA DOWNLOAD INCOMPLETE"), c.incompleteTitle) << c.name;
         EXPECT_EQ(s.child->CurrentPage(), c.shown ? cmd::kPageGeneral : cmd::kPageOptions) << c.name;
-        EXPECT_FALSE(s.port.IsOpen()) << c.name;
+        EXPECT_FALSE(s.PortOpen()) << c.name;
     }
 }
 
 TEST(ChildFrame, UpdatesStopAtAPortThatWillNotOpen)
 {
     FrameShell s(SampleRecord(10, 10));
-    s.port.workingPort = 0;
+    s.WorkingPort(0);
     s.child->OnUpdateSession();
     EXPECT_TRUE(s.runner.kinds.empty());
     EXPECT_EQ(s.messages.shown, std::vector<std::string>{"Unable to open COM Port 1. Error code: 2"});

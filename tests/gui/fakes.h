@@ -7,7 +7,7 @@
 #include "shell/commands.h"
 #include "shell/messages.h"
 #include "shell/page_factory.h"
-#include "shell/port_control.h"
+#include "vidi/port_manager.h"
 #include "shell/transfer_runner.h"
 #include "shell/vell_app.h"
 
@@ -15,6 +15,9 @@
 #include <QSettings>
 
 #include <deque>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
 #include <functional>
 #include <string>
 #include <vector>
@@ -39,27 +42,25 @@ public:
     std::deque<MsgAnswer> answers;
 };
 
-class CFakePort : public IPortControl {
+// A pseudo-terminal that opens and configures like a serial port; nothing answers on it.
+class CSilentLine {
 public:
-    CPortOpenResult OpenPort(int port, bool tryAll, const std::array<std::string, 4>&) override
+    CSilentLine()
     {
-        ++opens;
-        CPortOpenResult r;
-        r.port = port;
-        if (workingPort == port || (tryAll && workingPort > 0)) {
-            r.ok = true;
-            r.port = workingPort;
-            open = true;
-        } else {
-            r.error = 2;
-        }
-        return r;
+        m_master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (m_master >= 0 && ::grantpt(m_master) == 0 && ::unlockpt(m_master) == 0) m_path = ::ptsname(m_master);
     }
-    void ClosePort() override { open = false; }
-    bool IsOpen() const override { return open; }
-    int workingPort = 1; // 0: no port opens
-    bool open = false;
-    int opens = 0;
+    ~CSilentLine()
+    {
+        if (m_master >= 0) ::close(m_master);
+    }
+    CSilentLine(const CSilentLine&) = delete;
+    CSilentLine& operator=(const CSilentLine&) = delete;
+    const std::string& Path() const { return m_path; }
+
+private:
+    int m_master = -1;
+    std::string m_path;
 };
 
 class CFakeRunner : public ITransferRunner {
@@ -88,22 +89,32 @@ public:
 // An application with every service faked and fresh settings.
 struct CTestShell {
     CScriptedMessages messages;
-    CFakePort port;
     CFakeRunner runner;
     CRecordingFactory pages;
-    CVellApp app{CShellServices{&messages, &port, &runner, &pages}};
+    CSilentLine line;
+    CVellApp app{CShellServices{&messages, {}, &runner, &pages}};
 
     CTestShell()
     {
         QSettings().clear();
         QSettings(kOrganisation, kApplication).clear();
+        app.PortManager().settleMs = 0;
     }
-    // Starts without splash and without documents.
+    // Starts without splash and without documents; COM 1 opens.
     void Start(QStringList args = {})
     {
         args.prepend("-Embedding");
         app.InitInstance(args);
+        WorkingPort(1);
     }
+    // Only COM `port` opens (0: none); the others name devices that do not exist
+    // (system error 2).
+    void WorkingPort(int port)
+    {
+        for (int n = 1; n <= kPortCount; ++n)
+            app.Settings().portDevices[size_t(n - 1)] = n == port ? line.Path() : "/nonexistent/vidi-com" + std::to_string(n);
+    }
+    bool PortOpen() { return app.PortManager().IsOpen(); }
 };
 
 } // namespace vidi::shell::test

@@ -1,7 +1,11 @@
 // Pictures of dialogs that need an instrument to appear in the running program. Written
 // only when VIDI_SCREENSHOT_DIR names a folder (scripts/screenshots.sh sets it).
+#include "fakes.h"
+
 #include "shell/d_buffer.h"
 #include "shell/hex_edit.h"
+#include "shell/sensor_details.h"
+#include "vidi/report_dlg.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +32,20 @@ TEST(Screenshot, BufferDialog)
     QTest::keyClick(dialog.HexEdit(), Qt::Key_Right, Qt::ShiftModifier);
     QTest::qWait(200);
     EXPECT_TRUE(dialog.grab().save(QDir(dir).filePath("09-buffer.png")));
+}
+
+TEST(Screenshot, MessageData)
+{
+    const QString dir = qEnvironmentVariable("VIDI_SCREENSHOT_DIR");
+    if (dir.isEmpty()) GTEST_SKIP() << "VIDI_SCREENSHOT_DIR not set";
+    CTestShell s;
+    s.Start();
+    CReportDlg transfer(s.app.PortManager());
+    CSensorDetails details(transfer, {"Read periodic datalog chunk", "READ_TIMEOUT", "Close periodic datalog", "ERR_NACK"});
+    details.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&details));
+    QTest::qWait(200);
+    EXPECT_TRUE(details.grab().save(QDir(dir).filePath("13-message-data.png")));
 }
 
 } // namespace

@@ -134,7 +134,7 @@ TEST(GeneralOpts, APortThatCannotOpenKeepsTheOldOne)
 {
     CTestShell s;
     s.Start();
-    s.port.workingPort = 0;
+    s.WorkingPort(0);
     CSettings chosen = s.app.Settings();
     chosen.port = 3;
     chosen.errorDetail = true;
@@ -144,15 +144,16 @@ TEST(GeneralOpts, APortThatCannotOpenKeepsTheOldOne)
     ASSERT_EQ(s.messages.shown.size(), 1u);
     EXPECT_EQ(s.messages.shown[0], "Unable to open COM Port 3. Error code: 2");
     EXPECT_EQ(s.messages.icons[0], MsgIcon::Error);
-    EXPECT_FALSE(s.port.IsOpen());
+    EXPECT_FALSE(s.PortOpen());
 
     // A port that opens is kept and written at once.
-    s.port.workingPort = 2;
+    s.WorkingPort(2);
+    chosen.portDevices = s.app.Settings().portDevices;
     chosen.port = 2;
     s.app.ApplyGeneralOptions(chosen);
     EXPECT_EQ(s.app.Settings().port, 2);
     EXPECT_EQ(QSettings(kOrganisation, kApplication).value("General Options/port").toInt(), 2);
-    EXPECT_FALSE(s.port.IsOpen());
+    EXPECT_FALSE(s.PortOpen());
 }
 
 TEST(GeneralOpts, SearchingFindsAnotherPortAndAutoDetectFollowsTheSetting)
@@ -161,7 +162,7 @@ TEST(GeneralOpts, SearchingFindsAnotherPortAndAutoDetectFollowsTheSetting)
     s.Start();
     std::vector<bool> detect;
     QObject::connect(&s.app, &CVellApp::autoDetectChanged, [&](bool on) { detect.push_back(on); });
-    s.port.workingPort = 3;
+    s.WorkingPort(3);
     CSettings chosen = s.app.Settings();
     chosen.tryAllPorts = true;
     chosen.port = 2;
@@ -171,14 +172,14 @@ TEST(GeneralOpts, SearchingFindsAnotherPortAndAutoDetectFollowsTheSetting)
     EXPECT_TRUE(s.messages.shown.empty());
     EXPECT_EQ(detect, std::vector<bool>{true});
     EXPECT_TRUE(s.app.AutoDetectRunning());
-    EXPECT_TRUE(s.port.IsOpen()); // the poller keeps the port
+    EXPECT_TRUE(s.PortOpen()); // the poller keeps the port
     chosen = s.app.Settings();
     chosen.autoDetect = false;
     s.app.ApplyGeneralOptions(chosen);
     EXPECT_EQ(detect, (std::vector<bool>{true, false}));
-    EXPECT_FALSE(s.port.IsOpen());
+    EXPECT_FALSE(s.PortOpen());
 
-    s.port.workingPort = 0;
+    s.WorkingPort(0);
     s.app.Settings().port = 1;
     EXPECT_FALSE(s.app.EnsurePortOpen());
     EXPECT_EQ(s.messages.shown.back(), "Unable to open a COM Port (Attempted COM 1 through COM 4). Error code: 2");

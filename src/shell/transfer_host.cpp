@@ -1,0 +1,140 @@
+#include "shell/transfer_host.h"
+
+#include "shell/sensor_details.h"
+#include "shell/transfer_dialog.h"
+
+#include <QMetaObject>
+#include <QTimer>
+
+namespace vidi::shell {
+
+CTransferHost::CTransferHost(QWidget* parent, const CTransferHooks& hooks) : m_parent(parent), m_hooks(hooks) {}
+
+CTransferHost::~CTransferHost() = default;
+
+// --- worker thread ------------------------------------------------------------
+
+void CTransferHost::Post()
+{
+    // One queued call at a time carries everything reported meanwhile, so a long datalog
+    // does not flood the event queue.
+    if (!m_posted.exchange(true)) QMetaObject::invokeMethod(this, [this] { Deliver(); }, Qt::QueuedConnection);
+}
+
+void CTransferHost::ProgressRange(int range)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_pending.range = range;
+    }
+    Post();
+}
+
+void CTransferHost::ProgressPosition(int position, int range)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_pending.position = position;
+        m_pending.range = range;
+    }
+    Post();
+}
+
+void CTransferHost::StepImage(const std::string& label, bool success)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_pending.steps.emplace_back(label, success);
+    }
+    Post();
+}
+
+void CTransferHost::LogLine(const std::string& text)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_pending.lines.push_back(text);
+    }
+    Post();
+}
+
+void CTransferHost::CloseRequested() { Post(); }
+
+// --- user-interface thread ----------------------------------------------------
+
+void CTransferHost::Deliver()
+{
+    m_posted = false;
+    CPending pending;
+    {
+        std::lock_guard lock(m_mutex);
+        pending.position = m_pending.position;
+        pending.range = m_pending.range;
+        pending.steps.swap(m_pending.steps);
+        pending.lines.swap(m_pending.lines);
+    }
+    QStringList lines;
+    for (const std::string& line : pending.lines) lines << QString::fromStdString(line);
+    m_lines << lines;
+    if (!m_dialog || !m_running) return;
+    m_dialog->SetProgress(pending.position, pending.range);
+    for (const auto& [label, ok] : pending.steps) m_dialog->SetStep(StepText(label.c_str()), ok);
+    m_dialog->AppendLines(lines);
+    if (m_running->IsClosing()) m_dialog->Finish();
+}
+
+void CTransferHost::RunModal(CThreadDlg& dlg)
+{
+    m_running = &dlg;
+    if (m_cancelAll) dlg.RequestCancel();
+    {
+        CTransferDialog dialog(dlg, m_parent);
+        m_dialog = &dialog;
+        Deliver();
+        dlg.MarkInitialised();
+        // A worker that finished before the window existed: nothing to show.
+        if (!dlg.IsClosing()) {
+            if (m_hooks.dialogShown) {
+                QPointer<CTransferDialog> shown(&dialog);
+                QTimer::singleShot(0, &dialog, [this, shown] {
+                    if (shown) m_hooks.dialogShown(*shown);
+                });
+            }
+            dialog.exec();
+        }
+        m_dialog = nullptr;
+    }
+    // The window can end early when the application is quitting: the worker is still
+    // asked to stop and waited for, as it holds the port and writes into the record.
+    if (!dlg.IsClosing()) {
+        dlg.RequestCancel();
+        dlg.WaitUntilClosing();
+    }
+    m_running = nullptr;
+    // Lines still under way belong to this transfer.
+    {
+        std::lock_guard lock(m_mutex);
+        for (const std::string& line : m_pending.lines) m_lines << QString::fromStdString(line);
+        m_pending = CPending{};
+    }
+    m_lastLines = m_lines;
+    m_lines.clear();
+}
+
+void CTransferHost::ShowMessageData(CThreadDlg& dlg)
+{
+    if (m_hooks.messageData) {
+        m_hooks.messageData(m_lastLines);
+        return;
+    }
+    CSensorDetails details(dlg, m_lastLines, m_parent);
+    details.exec();
+}
+
+void CTransferHost::CancelRunning()
+{
+    m_cancelAll = true;
+    if (m_running) m_running->RequestCancel();
+}
+
+} // namespace vidi::shell
