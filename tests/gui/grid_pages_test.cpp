@@ -27,10 +27,9 @@ namespace {
 // The real page factory in an otherwise faked application.
 struct GridShell {
     CScriptedMessages messages;
-    CFakePort port;
     CFakeRunner runner;
     CGridPageFactory pages;
-    CVellApp app{CShellServices{&messages, &port, &runner, &pages}};
+    CVellApp app{CShellServices{&messages, {}, &runner, &pages}};
     CChildFrame* child = nullptr;
 
     explicit GridShell(int periodic, int session)

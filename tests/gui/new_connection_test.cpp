@@ -5,6 +5,7 @@
 #include "data/format.h"
 #include "document/document_image.h"
 #include "shell/child_frame.h"
+#include "shell/grid_pages.h"
 #include "shell/commands.h"
 #include "shell/status_bar.h"
 #include "shell/transfer_dialog.h"
@@ -66,9 +67,9 @@ TEST(FileNew, DownloadsTheInstrumentAndShowsGeneralInformation)
     ASSERT_NE(child, nullptr);
     EXPECT_EQ(child->CurrentPage(), cmd::kPageGeneral);
     ASSERT_NE(child->Page(), nullptr);
-    const QList<QLabel*> labels = child->Page()->findChildren<QLabel*>();
-    const bool titled = std::any_of(labels.begin(), labels.end(), [](QLabel* l) { return l->text().contains("General Information"); });
-    EXPECT_TRUE(titled);
+    auto* page = dynamic_cast<CGridPage*>(child->Page());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->Grid().Value(3, 5), doc->Record()->general.name); // the General Information page
 
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].caption, "Query Sensor");
