@@ -164,7 +164,9 @@ void CChildFrame::showEvent(QShowEvent* event)
 
 void CChildFrame::OnPageClicked(QListWidgetItem* item)
 {
-    if (item) ShowPage(item->data(Qt::UserRole).toInt());
+    if (!item) return;
+    ShowPage(item->data(Qt::UserRole).toInt());
+    MarkCurrentPage(); // a page that did not open (a question, a refusal) leaves the mark where it was
 }
 
 void CChildFrame::PostCommand(int command)

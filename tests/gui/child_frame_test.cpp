@@ -111,6 +111,18 @@ TEST(ChildFrame, ClickingTheShownPageRunsOnlyTheDatalogPagesAgain)
     EXPECT_EQ(s.pages.made.back(), cmd::kPageGeneral);
 }
 
+TEST(ChildFrame, PageListMarkStaysOnThePageShownWhenAPageDoesNotOpen)
+{
+    FrameShell s(SampleRecord(0, 0));
+    s.messages.answers = {MsgAnswer::No};
+    QListWidget* list = s.child->PageList();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    s.Settle();
+    EXPECT_EQ(s.messages.shown, std::vector<std::string>{kAskPeriodic});
+    EXPECT_EQ(s.child->CurrentPage(), cmd::kPageGeneral);
+    EXPECT_EQ(list->currentRow(), 0);
+}
+
 TEST(ChildFrame, MissingDatalogAsksAndUpdatesThroughTheMainWindow)
 {
     FrameShell s(SampleRecord(0, 0));
