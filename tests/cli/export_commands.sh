@@ -9,15 +9,7 @@ vidi="$1"
 make_fixture="$2"
 reference="$3"
 export TZ="EST5EDT,M3.2.0,M11.1.0" # the references hold local times
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-fail=0
-check() { # description, expected exit code, actual exit code
-  if [ "$2" != "$3" ]; then echo "FAIL: $1: exit $3, expected $2"; fail=1; else echo "ok: $1"; fi
-}
-expect_text() { # description, file, text
-  if grep -qF -- "$3" "$2"; then echo "ok: $1"; else echo "FAIL: $1: '$3' not in output"; cat "$2"; fail=1; fi
-}
+. "$(dirname "$0")/checks.sh"
 
 "$make_fixture" --periodic 120 --session 90 --output "$dir/demo.qvd" || { echo "FAIL: fixture"; exit 1; }
 
