@@ -32,16 +32,6 @@ namespace {
 
 constexpr int kRecords = 1000;
 
-class CQuietPrompt : public IUserPrompt {
-public:
-    void ShowError(const std::string&) override {}
-    void ShowWarning(const std::string&) override {}
-    void ShowMessage(const std::string&) override {}
-    bool AskOkCancel(const std::string&) override { return true; }
-    void ShowBuffer(const std::vector<uint8_t>&) override {}
-    void SavePort(int) override {}
-};
-
 // The protocol's minimum for a periodic download of `records` records, in seconds.
 double MinimumSeconds(int records)
 {
@@ -99,7 +89,7 @@ void BM_PacedPeriodicDownload(benchmark::State& state)
     }
     CLinkSettings settings;
     settings.devicePaths[1] = server.DevicePath();
-    CQuietPrompt prompt;
+    CSilentPrompt prompt;
     CPortManager app(settings, prompt, [] { return std::make_unique<CPosixSerialPort>(); });
     const double minimum = MinimumSeconds(kRecords);
     double measured = 0;

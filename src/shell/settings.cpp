@@ -2,6 +2,7 @@
 
 #include "data/format.h"
 #include "shell/access_codes.h"
+#include "vidi/link_settings.h"
 
 #include <QSettings>
 #include <QString>
@@ -43,25 +44,14 @@ CSettings::CSettings()
 
 const std::string& CSettings::DevicePath(int n) const
 {
-    return portDevices[size_t(SanitisedPort(n) - 1)];
+    return portDevices[size_t(ValidPortNumber(n) - 1)];
 }
-
-std::string DefaultDevicePath(int port)
-{
-#ifdef _WIN32
-    return Format("\\\\.\\COM%d", port);
-#else
-    return Format("/dev/ttyS%d", port - 1);
-#endif
-}
-
-int SanitisedPort(int stored) { return stored >= 1 && stored <= kPortCount ? stored : 1; }
 
 CSettings ReadSettings(QSettings& store, const std::string& currentDirectory)
 {
     CSettings s;
     store.beginGroup(kSettingsGroup);
-    s.port = SanitisedPort(store.value("port", 1).toInt());
+    s.port = ValidPortNumber(store.value("port", 1).toInt());
     for (const CFlagSetting& flag : kFlags) s.*flag.field = store.value(flag.name, int(s.*flag.field)).toInt() != 0;
     s.delimiter = ReadText(store, "delimiter", s.delimiter);
     s.defaultPath = ReadText(store, "default path", currentDirectory);

@@ -43,10 +43,6 @@ struct CSettings {
     const std::string& DevicePath(int port) const;
 };
 
-// The default device path of COM `port`.
-std::string DefaultDevicePath(int port);
-// A stored "port" value as used: 1..4, anything else gives 1.
-int SanitisedPort(int stored);
 
 // Reads every setting with its default; `currentDirectory` is the default of "default path".
 CSettings ReadSettings(QSettings& store, const std::string& currentDirectory);

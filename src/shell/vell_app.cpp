@@ -334,7 +334,7 @@ void CVellApp::ApplyGeneralOptions(const CSettings& chosen)
     m_settings = next;
     if (chosen.port != previousPort) {
         ClosePort();
-        m_settings.port = SanitisedPort(chosen.port);
+        m_settings.port = ValidPortNumber(chosen.port);
         if (!EnsurePortOpen()) m_settings.port = previousPort;
         ClosePort();
     }

@@ -27,6 +27,8 @@ struct CLinkSettings {
 
 // A "port" setting outside 1..4 reads as 1.
 int ValidPortNumber(int port);
+// The device of COM n when the settings name none: /dev/ttyS{n-1} (\\.\COMn on Windows).
+std::string DefaultDevicePath(int n);
 
 class IUserPrompt {
 public:
@@ -39,6 +41,17 @@ public:
     virtual void ShowBuffer(const std::vector<uint8_t>& bytes) = 0;
     // Remembers the port number in the settings at once (a port found by the search).
     virtual void SavePort(int port) = 0;
+};
+
+// Shows nothing, answers OK: for tools and tests that run the link unattended.
+class CSilentPrompt : public IUserPrompt {
+public:
+    void ShowError(const std::string&) override {}
+    void ShowWarning(const std::string&) override {}
+    void ShowMessage(const std::string&) override {}
+    bool AskOkCancel(const std::string&) override { return true; }
+    void ShowBuffer(const std::vector<uint8_t>&) override {}
+    void SavePort(int) override {}
 };
 
 } // namespace vidi

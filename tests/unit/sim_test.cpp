@@ -145,14 +145,7 @@ TEST(SimProfiles, ShippedProfilesLoad)
 
 TEST(AutoDetect, KnownInstrumentList)
 {
-    class CNoPrompt : public IUserPrompt {
-        void ShowError(const std::string&) override {}
-        void ShowWarning(const std::string&) override {}
-        void ShowMessage(const std::string&) override {}
-        bool AskOkCancel(const std::string&) override { return true; }
-        void ShowBuffer(const std::vector<uint8_t>&) override {}
-        void SavePort(int) override {}
-    } prompt;
+    CSilentPrompt prompt;
     CLinkSettings settings;
     CPortManager app(settings, prompt, [] { return std::unique_ptr<CSerialPort>(); });
     CADetectThread& a = app.AutoDetect();
