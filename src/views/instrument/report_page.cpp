@@ -50,7 +50,7 @@ void WriteIdentity(grid::CGrid& g, const CSentrova& rec)
 {
     const CGeneralData& gd = rec.general;
     const char cls = rec.instrumentClass;
-    if (cls == '3' || cls == 'D' || cls == '4') {
+    if (IsCompactHeaderClass(cls)) {
         g.SetValue(4, 1, gd.modelName);
         g.SetValue(4, 3, "Model Number:");
         g.SetValue(4, 5, gd.modelCode);
