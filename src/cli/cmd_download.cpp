@@ -2,6 +2,7 @@
 #include "cli/cli.h"
 #include "cli/link_cli.h"
 
+#include "document/atomic_file.h"
 #include "document/document_file.h"
 #include "vidi/new_connection.h"
 #include "vidi/port_manager.h"
@@ -24,6 +25,13 @@ int RunDownload(const Args& args)
     if (!hasPort || device.empty()) return UsageError("download", "--port DEVICE is required");
     if (!hasOutput || output.empty()) return UsageError("download", "--output FILE.qvd is required");
 
+    // Find out now, not after minutes of transfer, that the document cannot be written there.
+    std::string targetProblem;
+    if (!CheckSaveTarget(output, targetProblem)) {
+        std::fprintf(stderr, "vidi: cannot write %s: %s\n", output.c_str(), targetProblem.c_str());
+        return kExitUsage;
+    }
+
     PortFactory factory;
     if (!MakePortFactory(trace, factory)) return kExitUsage;
     CLinkSettings settings = SettingsForDevice(device);
@@ -35,9 +43,9 @@ int RunDownload(const Args& args)
     InstallInterruptHandler();
     CCliHost host;
 
-    std::string saveError;
+    std::string saveError, recovered;
     const CDownloadOutcome out = RunNewConnectionDownload(app, host, [&](std::unique_ptr<CSentrova>& record, const std::string&) {
-        const CFileResult r = SaveDocument(output, *record);
+        const CFileResult r = SaveDocumentWithRecovery(output, *record, RecoveryFolder(), recovered);
         if (!r.ok) saveError = r.reason;
         return r.ok;
     });
@@ -46,8 +54,11 @@ int RunDownload(const Args& args)
         return kExitUsage;
     }
     if (!out.documentCreated) {
-        if (!saveError.empty()) std::fprintf(stderr, "vidi: cannot write %s: %s\n", output.c_str(), saveError.c_str());
-        else std::fprintf(stderr, "vidi: no document: %s\n", out.reason.c_str());
+        if (!saveError.empty()) {
+            std::fprintf(stderr, "vidi: cannot write %s: %s\n", output.c_str(), saveError.c_str());
+            if (!recovered.empty()) std::fprintf(stderr, "vidi: the data read was kept in %s\n", recovered.c_str());
+            else std::fprintf(stderr, "vidi: the data read could not be kept in a recovery file either\n");
+        } else std::fprintf(stderr, "vidi: no document: %s\n", out.reason.c_str());
         return kExitUnreadable;
     }
     std::printf("%s -> %s\n", out.title.c_str(), output.c_str());

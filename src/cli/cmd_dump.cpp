@@ -2,7 +2,9 @@
 #include "cli/open_document.h"
 #include "cli/record_json.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace vidi::cli {
 
@@ -13,9 +15,15 @@ int RunDump(const Args& args)
     if (rest.size() != 1 || rest[0].rfind("--", 0) == 0) return UsageError("dump", "expected one document");
     CSentrova record;
     if (!OpenForCli(rest[0], record)) return kExitUnreadable;
-    const std::string text = RecordToJson(record).dump(2);
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fputc('\n', stdout);
+    int writeError = 0;
+    WriteRecordJson(record, [&](std::string_view piece) {
+        if (!writeError && std::fwrite(piece.data(), 1, piece.size(), stdout) != piece.size()) writeError = errno;
+    });
+    if (!writeError && std::fflush(stdout) != 0) writeError = errno;
+    if (writeError) {
+        std::fprintf(stderr, "vidi: writing the dump failed: %s\n", std::strerror(writeError));
+        return kExitUnreadable;
+    }
     return kExitOk;
 }
 

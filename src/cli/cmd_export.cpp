@@ -8,7 +8,9 @@
 #include "views/datalog/session_page.h"
 #include "views/instrument/report_page.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
 namespace vidi::cli {
@@ -28,6 +30,27 @@ const CPageRow kPages[] = {
     {"session", views::BuildSessionPage},
     {"alarms", AlarmsPage},
 };
+
+// Writes the export and closes `file` (unless it is stdout); a failed write is reported
+// with the system's reason.
+int WriteExport(const grid::CGrid& grid, std::FILE* file, const std::string& name)
+{
+    errno = 0;
+    bool ok = grid::ExportText(grid, file);
+    int err = errno;
+    if (ok && std::fflush(file) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (file != stdout && std::fclose(file) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (ok) return kExitOk;
+    std::fprintf(stderr, "vidi: writing the export to %s failed: %s\n", name.c_str(),
+                 err ? std::strerror(err) : "write error");
+    return kExitUnreadable;
+}
 
 } // namespace
 
@@ -50,18 +73,17 @@ int RunExport(const Args& args)
     if (!OpenForCli(rest[0], record)) return kExitUnreadable;
     const grid::CGrid grid = row->build(record);
 
-    if (!hasOutput) {
-        if (!grid::ExportText(grid, stdout)) {
-            std::fprintf(stderr, "vidi: writing the export failed\n");
-            return kExitUnreadable;
-        }
-        return kExitOk;
-    }
-    if (!grid::ExportTextFile(grid, output)) {
+    if (!hasOutput) return WriteExport(grid, stdout, "the standard output");
+    // Any file the user names, devices and pipes included (/dev/stdout, a FIFO): the export
+    // is a stream of text. A failed open keeps its message; a failed write gives the reason.
+    std::FILE* file = std::fopen(output.c_str(), "wb");
+    if (!file) {
+        const int err = errno;
         std::fprintf(stderr, "File %s could not be opened!\n", output.c_str());
+        std::fprintf(stderr, "vidi: %s\n", std::strerror(err));
         return kExitUnreadable;
     }
-    return kExitOk;
+    return WriteExport(grid, file, output);
 }
 
 } // namespace vidi::cli

@@ -3,6 +3,7 @@
 #include "cli/record_json.h"
 
 #include "data/format.h"
+#include "document/partial_data.h"
 
 #include <cstdio>
 
@@ -43,6 +44,8 @@ int RunInfo(const Args& args)
     if (!g.batteryName.empty()) std::printf("Battery      %s\n", g.batteryName.c_str());
     std::printf("Transferred  %s\n", r.lastTransferTime.IsValid() ? r.lastTransferTime.Format("%Y-%m-%d %H:%M").c_str() : "unknown");
     if (r.formatVersion != kFormatVersion257) std::printf("Format       version %d (older format)\n", r.formatVersion);
+    const std::string partial = PartialDataNote(r);
+    if (!partial.empty()) std::printf("Incomplete   %s\n", partial.c_str());
 
     std::printf("\nSensors (%d installed)\n", g.installedCount);
     for (int i = 0; i < 5; ++i) {

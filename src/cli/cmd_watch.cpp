@@ -1,5 +1,6 @@
 // vidi watch: auto-detection without a display. Polls the port and downloads every
-// instrument that appears into DIR as p%08d.qvd, until interrupted.
+// instrument that appears into DIR as p%08d.qvd, until interrupted. A partial download
+// never replaces a document already there (WatchTarget).
 #include "cli/cli.h"
 #include "cli/link_cli.h"
 
@@ -16,6 +17,27 @@
 #include <sys/stat.h>
 
 namespace vidi::cli {
+namespace {
+
+bool Exists(const std::string& path)
+{
+    struct stat st{};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+// Where a download of `serial` goes: DIR/p%08d.qvd, unless the download is partial and a
+// document is already there. A partial download never replaces a document: it goes to
+// DIR/p%08d-partial.qvd (-partial-2, -3, ... when that is taken too).
+std::string WatchTarget(const std::string& dir, uint32_t serial, bool partial)
+{
+    const std::string base = dir + "/" + Format("p%08d", static_cast<int>(serial));
+    if (!partial || !Exists(base + ".qvd")) return base + ".qvd";
+    std::string path = base + "-partial.qvd";
+    for (int n = 2; Exists(path); ++n) path = base + Format("-partial-%d.qvd", n);
+    return path;
+}
+
+} // namespace
 
 int RunWatch(const Args& args)
 {
@@ -68,11 +90,22 @@ int RunWatch(const Args& args)
             if (found.empty()) continue;
             found.clear(); // one download per detection pass; it reads whoever answers now
         }
-        const CDownloadOutcome out = RunNewConnectionDownload(app, host, [&](std::unique_ptr<CSentrova>& record, const std::string&) {
-            const std::string path = dir + "/" + Format("p%08d.qvd", static_cast<int>(record->general.serialNumber));
-            const CFileResult r = SaveDocument(path, *record);
-            if (!r.ok) std::fprintf(stderr, "vidi: cannot write %s: %s\n", path.c_str(), r.reason.c_str());
-            else std::printf("%s -> %s\n", record->general.serialText.c_str(), path.c_str());
+        const CDownloadOutcome out = RunNewConnectionDownload(app, host, [&](std::unique_ptr<CSentrova>& record, const std::string& title) {
+            const uint32_t serial = record->general.serialNumber;
+            const bool partial = record->incompleteFlags != 0 || title != DocumentTitle(serial, false);
+            const std::string path = WatchTarget(dir, serial, partial);
+            std::string recovered;
+            const CFileResult r = SaveDocumentWithRecovery(path, *record, RecoveryFolder(), recovered);
+            if (!r.ok) {
+                std::fprintf(stderr, "vidi: cannot write %s: %s\n", path.c_str(), r.reason.c_str());
+                if (!recovered.empty()) std::fprintf(stderr, "vidi: the data read was kept in %s\n", recovered.c_str());
+            } else {
+                std::printf("%s -> %s%s\n", record->general.serialText.c_str(), path.c_str(), partial ? " (partial)" : "");
+                if (partial && path != WatchTarget(dir, serial, false))
+                    std::fprintf(stderr,
+                                 "vidi: warning: the download of %s is partial; %s was kept and the partial data saved as %s\n",
+                                 record->general.serialText.c_str(), WatchTarget(dir, serial, false).c_str(), path.c_str());
+            }
             std::fflush(stdout);
             return r.ok;
         });

@@ -3,7 +3,9 @@
 #include "vidi/posix_serial_port.h"
 #include "vidi/trace_port.h"
 
+#include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <unistd.h>
 
 namespace vidi::cli {
@@ -47,27 +49,35 @@ void CCliPrompt::ShowBuffer(const std::vector<uint8_t>& bytes)
     std::fprintf(stderr, "\n");
 }
 
-CCliHost::CCliHost() : CWaitingHost(&g_interrupted), m_terminal(::isatty(STDERR_FILENO)) {}
+CCliHost::CCliHost(bool terminal) : CWaitingHost(&g_interrupted), m_terminal(terminal) {}
+CCliHost::CCliHost() : CCliHost(::isatty(STDERR_FILENO) != 0) {}
 
 void CCliHost::RunModal(CThreadDlg& dlg)
 {
-    m_text = *dlg.Text() ? dlg.Text() : "Reading General Information";
-    m_lastShown = -1;
+    {
+        std::lock_guard lock(m_mutex);
+        m_text = *dlg.Text() ? dlg.Text() : "Reading General Information";
+        m_lastShown = -1;
+    }
     CWaitingHost::RunModal(dlg);
+    std::lock_guard lock(m_mutex);
     if (m_terminal && m_lastShown >= 0) std::fprintf(stderr, "\n");
+    m_lastShown = -1;
 }
 
 void CCliHost::ProgressPosition(int position, int range)
 {
     if (!m_terminal || range <= 0) return;
     const int percent = std::min(100, position * 100 / range);
+    std::lock_guard lock(m_mutex);
     if (percent == m_lastShown) return;
     m_lastShown = percent;
-    std::fprintf(stderr, "\r%-34s %3d%%", m_text, percent);
+    std::fprintf(stderr, "\r%-34s %3d%%", m_text.c_str(), percent);
 }
 
 void CCliHost::LogLine(const std::string& text)
 {
+    std::lock_guard lock(m_mutex);
     if (m_terminal && m_lastShown >= 0) std::fprintf(stderr, "\n");
     m_lastShown = -1;
     std::fprintf(stderr, "  %s\n", text.c_str());
@@ -90,6 +100,15 @@ bool MakePortFactory(const std::string& tracePath, PortFactory& out)
     });
     out = [sink] { return std::unique_ptr<CSerialPort>(std::make_unique<CTracePort>(std::make_unique<CPosixSerialPort>(), sink)); };
     return true;
+}
+
+std::string RecoveryFolder()
+{
+    const char* data = std::getenv("XDG_DATA_HOME");
+    if (data && *data == '/') return std::string(data) + "/sentrova-vidi/recovered";
+    const char* home = std::getenv("HOME");
+    if (home && *home) return std::string(home) + "/.local/share/sentrova-vidi/recovered";
+    return {};
 }
 
 CLinkSettings SettingsForDevice(const std::string& device)

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace vidi::cli {
@@ -33,23 +34,31 @@ private:
     bool m_keepPartial;
 };
 
-// Waits for each transfer; with a terminal on stderr draws a progress line.
+// Waits for each transfer; with a terminal on stderr draws a progress line. RunModal runs
+// on the calling thread while the transfer's worker reports progress and log lines: the
+// line's state is shared under a lock.
 class CCliHost : public CWaitingHost {
 public:
+    explicit CCliHost(bool terminal);
     CCliHost();
     void RunModal(CThreadDlg& dlg) override;
     void ProgressPosition(int position, int range) override;
     void LogLine(const std::string& text) override;
 
 private:
-    bool m_terminal;
-    const char* m_text = "";
-    int m_lastShown = -1;
+    const bool m_terminal;
+    std::mutex m_mutex;
+    std::string m_text;   // guarded by m_mutex
+    int m_lastShown = -1; // guarded by m_mutex
 };
 
 // The termios port, wrapped in a trace to `tracePath` when it is not empty. False with a
 // message when the trace file cannot be created.
 bool MakePortFactory(const std::string& tracePath, PortFactory& out);
+
+// The folder where a document is kept when it cannot be written where it was asked to go:
+// $XDG_DATA_HOME/sentrova-vidi/recovered (~/.local/share/... when that is not set).
+std::string RecoveryFolder();
 
 // Settings for a device path given on the command line (as COM 1).
 CLinkSettings SettingsForDevice(const std::string& device);

@@ -1,11 +1,46 @@
 #include "cli/record_json.h"
 
 #include "data/format.h"
+#include "document/partial_data.h"
+
+#include <nlohmann/json.hpp>
 
 namespace vidi::cli {
 namespace {
 
 using Json = nlohmann::ordered_json;
+
+// A single-byte text as JSON: every byte above 0x7F is the Latin-1 character of that value.
+Json Text(const std::string& bytes)
+{
+    std::string utf8;
+    utf8.reserve(bytes.size());
+    for (unsigned char c : bytes) {
+        if (c < 0x80) {
+            utf8 += static_cast<char>(c);
+        } else {
+            utf8 += static_cast<char>(0xC0 | (c >> 6));
+            utf8 += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return utf8;
+}
+
+// `value` as it appears nested `depth` levels deep in a 2-space indented document (the
+// first line carries no indent: it follows its key). Never throws on text: Text() made it
+// valid UTF-8, and anything else is replaced rather than thrown.
+std::string Dumped(const Json& value, int depth)
+{
+    const std::string text = value.dump(2, ' ', true, Json::error_handler_t::replace);
+    const std::string pad(static_cast<size_t>(depth) * 2, ' ');
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        out += c;
+        if (c == '\n') out += pad; // a newline never occurs inside a JSON string
+    }
+    return out;
+}
 
 Json OleTime(const COleDateTime& t)
 {
@@ -13,7 +48,7 @@ Json OleTime(const COleDateTime& t)
     return t.Format("%Y-%m-%dT%H:%M:%S");
 }
 
-std::string ClassText(char c) { return c ? std::string(1, c) : std::string(); }
+Json ClassText(char c) { return Text(c ? std::string(1, c) : std::string()); }
 
 Json Hex(const uint8_t* data, size_t n)
 {
@@ -27,20 +62,20 @@ Json General(const CGeneralData& g)
     Json installed = Json::array();
     for (int i = 0; i < g.installedCount; ++i) installed.push_back(g.installed[static_cast<size_t>(i)]);
     return Json{
-        {"name", g.name},
+        {"name", Text(g.name)},
         {"installedSensors", installed},
         {"serialNumber", g.serialNumber},
-        {"serialText", g.serialText},
-        {"modelCode", g.modelCode},
+        {"serialText", Text(g.serialText)},
+        {"modelCode", Text(g.modelCode)},
         {"family", g.family},
-        {"modelName", g.modelName},
+        {"modelName", Text(g.modelName)},
         {"firmware", g.firmware},
-        {"firmwareText", g.firmwareText},
+        {"firmwareText", Text(g.firmwareText)},
         {"batteryType", g.batteryType},
-        {"batteryName", g.batteryName},
-        {"batteryValue1", g.batteryValue1Text},
-        {"batteryValue2", g.batteryValue2Text},
-        {"backlightText", g.backlightText},
+        {"batteryName", Text(g.batteryName)},
+        {"batteryValue1", Text(g.batteryValue1Text)},
+        {"batteryValue2", Text(g.batteryValue2Text)},
+        {"backlightText", Text(g.backlightText)},
         {"backlightTime", g.backlightTime.Format("%H:%M:%S")},
         {"generalOptions",
          {{"operatingBeep", g.operatingBeep},
@@ -58,9 +93,9 @@ Json Sensor(const CSensorData& s, int slot)
     for (const CAlarmData& a : s.alarms) {
         alarms.push_back(Json{{"hasData", a.hasData},
                               {"typeCode", a.typeCode},
-                              {"typeName", a.typeName},
+                              {"typeName", Text(a.typeName)},
                               {"value", a.value},
-                              {"valueText", a.valueText},
+                              {"valueText", Text(a.valueText)},
                               {"enable", a.enable},
                               {"latch", a.latch}});
     }
@@ -68,21 +103,21 @@ Json Sensor(const CSensorData& s, int slot)
         {"slot", slot},
         {"sensorNumber", slot + 1},
         {"hasData", s.hasData},
-        {"gasName", s.gasName},
-        {"units", s.units},
+        {"gasName", Text(s.gasName)},
+        {"units", Text(s.units)},
         {"resolution", s.resolution},
         {"fullScale", s.fullScale},
-        {"fullScaleText", s.fullScaleText},
+        {"fullScaleText", Text(s.fullScaleText)},
         {"sensorCode", s.sensorCode},
-        {"partNumber", s.partNumberText},
-        {"serialNumber", s.serialNumberText},
-        {"manufactureDate", s.manufactureDateText},
-        {"installationDate", s.installationDateText},
-        {"lastCalibrationDate", s.lastCalibrationDateText},
-        {"lastZeroDate", s.lastZeroDateText},
-        {"serviceTime", s.serviceTimeText},
-        {"spanTime1", s.spanTime1Text},
-        {"spanTime2", s.spanTime2Text},
+        {"partNumber", Text(s.partNumberText)},
+        {"serialNumber", Text(s.serialNumberText)},
+        {"manufactureDate", Text(s.manufactureDateText)},
+        {"installationDate", Text(s.installationDateText)},
+        {"lastCalibrationDate", Text(s.lastCalibrationDateText)},
+        {"lastZeroDate", Text(s.lastZeroDateText)},
+        {"serviceTime", Text(s.serviceTimeText)},
+        {"spanTime1", Text(s.spanTime1Text)},
+        {"spanTime2", Text(s.spanTime2Text)},
         {"alarms", alarms},
     };
 }
@@ -94,22 +129,17 @@ Json Values(const std::array<int32_t, 5>& values, const std::array<bool, 5>& pre
     return out;
 }
 
-Json Periodic(const CPDL& pdl)
+Json PeriodicItem(const CPeriodicItem& item)
 {
-    Json items = Json::array();
-    for (const CPeriodicItem& item : pdl.Items()) {
-        if (item.kind == CPeriodicItem::kGas)
-            items.push_back(Json{{"time", IsoTime(item.time)},
-                                 {"kind", "gas"},
-                                 {"peak", Values(item.gas.peak, item.gas.peakPresent)},
-                                 {"average", Values(item.gas.average, item.gas.averagePresent)}});
-        else
-            items.push_back(Json{{"time", IsoTime(item.time)},
-                                 {"kind", "atmospheric"},
-                                 {"pressure", item.atmospheric.pressure},
-                                 {"temperature", item.atmospheric.temperature}});
-    }
-    return Json{{"readingCount", pdl.ReadingCount()}, {"atmosphericCount", pdl.AtmosphericCount()}, {"items", items}};
+    if (item.kind == CPeriodicItem::kGas)
+        return Json{{"time", IsoTime(item.time)},
+                    {"kind", "gas"},
+                    {"peak", Values(item.gas.peak, item.gas.peakPresent)},
+                    {"average", Values(item.gas.average, item.gas.averagePresent)}};
+    return Json{{"time", IsoTime(item.time)},
+                {"kind", "atmospheric"},
+                {"pressure", item.atmospheric.pressure},
+                {"temperature", item.atmospheric.temperature}};
 }
 
 Json Event(const CSessionEvent& e)
@@ -119,18 +149,11 @@ Json Event(const CSessionEvent& e)
                 {"data", Hex(e.data.data(), static_cast<size_t>(e.dataLength))}};
 }
 
-Json Sessions(const CSentrova& r)
+Json Session(const CSessionItem& s)
 {
-    Json sessions = Json::array();
-    for (const CSessionItem& s : r.Sessions()) {
-        Json events = Json::array();
-        for (const CSessionEvent& e : s.events) events.push_back(Event(e));
-        sessions.push_back(Json{{"start", IsoTime(s.startTime)},
-                                {"end", IsoTime(s.endTime)},
-                                {"shownInReport", s.shownInReport},
-                                {"events", events}});
-    }
-    return sessions;
+    Json events = Json::array();
+    for (const CSessionEvent& e : s.events) events.push_back(Event(e));
+    return Json{{"start", IsoTime(s.startTime)}, {"end", IsoTime(s.endTime)}, {"shownInReport", s.shownInReport}, {"events", events}};
 }
 
 Json Buffers(const CSentrova& r)
@@ -144,11 +167,50 @@ Json Buffers(const CSentrova& r)
     return out;
 }
 
+// Writes `"key": value` members of one object, with the separators and indents between them.
+class CObjectWriter {
+public:
+    CObjectWriter(const std::function<void(std::string_view)>& out, int depth) : m_out(out), m_depth(depth) {}
+    void Member(const char* key, const Json& value)
+    {
+        Key(key);
+        m_out(Dumped(value, m_depth));
+    }
+    // A member whose array value is written element by element by `each`, which gets a
+    // function to call with every element.
+    template <typename Each>
+    void ArrayMember(const char* key, Each each)
+    {
+        Key(key);
+        bool first = true;
+        const std::string pad(static_cast<size_t>(m_depth + 1) * 2, ' ');
+        each([&](const Json& element) {
+            m_out(first ? "[\n" : ",\n");
+            m_out(pad);
+            m_out(Dumped(element, m_depth + 1));
+            first = false;
+        });
+        m_out(first ? "[]" : "\n" + std::string(static_cast<size_t>(m_depth) * 2, ' ') + "]");
+    }
+    void Close() { m_out("\n" + std::string(static_cast<size_t>(m_depth - 1) * 2, ' ') + "}"); }
+    void Key(const char* key)
+    {
+        m_out(m_first ? "{\n" : ",\n");
+        m_first = false;
+        m_out(std::string(static_cast<size_t>(m_depth) * 2, ' ') + "\"" + key + "\": ");
+    }
+
+private:
+    const std::function<void(std::string_view)>& m_out;
+    int m_depth;
+    bool m_first = true;
+};
+
 } // namespace
 
 std::string IsoTime(std::time_t t) { return FormatTime(t, "%Y-%m-%dT%H:%M:%S"); }
 
-Json RecordToJson(const CSentrova& r)
+void WriteRecordJson(const CSentrova& r, const std::function<void(std::string_view)>& out)
 {
     Json sensors = Json::array();
     for (int i = 0; i < 5; ++i) sensors.push_back(Sensor(r.sensors[static_cast<size_t>(i)], i));
@@ -156,43 +218,56 @@ Json RecordToJson(const CSentrova& r)
     if (r.incompleteFlags & kIncompleteGeneral) flags.push_back("general");
     if (r.incompleteFlags & kIncompleteSession) flags.push_back("session");
     if (r.incompleteFlags & kIncompletePeriodic) flags.push_back("periodic");
-    return Json{
-        {"formatVersion", r.formatVersion},
-        {"class", ClassText(r.instrumentClass)},
-        {"id", r.instrumentId},
-        {"lastTransferTime", OleTime(r.lastTransferTime)},
-        {"incomplete", flags},
-        {"general", General(r.general)},
-        {"sensors", sensors},
-        {"datalogOptions",
-         {{"dataTagging", r.dataTagging},
-          {"averageReadings", r.averageReadings},
-          {"peakReadings", r.peakReadings},
-          {"periodicInterval", r.periodicInterval}}},
-        {"displayOptions",
-         {{"displayPeak", r.displayPeak},
-          {"displaySTEL", r.displaySTEL},
-          {"displayTWA", r.displayTWA},
-          {"showAlarmsAtPowerOn", r.showAlarmsAtPowerOn},
-          {"disableAlarms", r.disableAlarms},
-          {"promptAlarmDisable", r.promptAlarmDisable},
-          {"vibratorOn", r.vibratorOn},
-          {"hornOn", r.hornOn},
-          {"ledsOn", r.ledsOn}}},
-        {"counters",
-         {{"alarmHours", r.alarmHours},
-          {"instrumentLife", {{"value", r.lifeValue}, {"inMonths", r.lifeInMonths}, {"exceeded", r.lifeExceeded}}},
-          {"calibrationDue", {{"on", r.calibrationDueOn}, {"daysPerCalibration", r.daysPerCalibration}}}}},
-        {"responseFactors",
-         {{"revision", r.rf.revision},
-          {"totalCount", r.rf.totalCount},
-          {"defaultCount", r.rf.defaultCount},
-          {"loaded", r.rf.loaded}}},
-        {"periodic", Periodic(r.pdl)},
-        {"sessionEventCount", r.sdl.EventCount()},
-        {"sessions", Sessions(r)},
-        {"buffers", Buffers(r)},
-    };
+    Json missing = Json::array();
+    for (const std::string& what : MissingGeneralReplies(r)) missing.push_back(Text(what));
+
+    CObjectWriter top(out, 1);
+    top.Member("formatVersion", r.formatVersion);
+    top.Member("class", ClassText(r.instrumentClass));
+    top.Member("id", r.instrumentId);
+    top.Member("lastTransferTime", OleTime(r.lastTransferTime));
+    top.Member("incomplete", flags);
+    top.Member("missingGeneralInformation", missing);
+    top.Member("general", General(r.general));
+    top.Member("sensors", sensors);
+    top.Member("datalogOptions", Json{{"dataTagging", r.dataTagging},
+                                      {"averageReadings", r.averageReadings},
+                                      {"peakReadings", r.peakReadings},
+                                      {"periodicInterval", r.periodicInterval}});
+    top.Member("displayOptions", Json{{"displayPeak", r.displayPeak},
+                                      {"displaySTEL", r.displaySTEL},
+                                      {"displayTWA", r.displayTWA},
+                                      {"showAlarmsAtPowerOn", r.showAlarmsAtPowerOn},
+                                      {"disableAlarms", r.disableAlarms},
+                                      {"promptAlarmDisable", r.promptAlarmDisable},
+                                      {"vibratorOn", r.vibratorOn},
+                                      {"hornOn", r.hornOn},
+                                      {"ledsOn", r.ledsOn}});
+    top.Member("counters",
+               Json{{"alarmHours", r.alarmHours},
+                    {"instrumentLife", {{"value", r.lifeValue}, {"inMonths", r.lifeInMonths}, {"exceeded", r.lifeExceeded}}},
+                    {"calibrationDue", {{"on", r.calibrationDueOn}, {"daysPerCalibration", r.daysPerCalibration}}}});
+    top.Member("responseFactors", Json{{"revision", r.rf.revision},
+                                       {"totalCount", r.rf.totalCount},
+                                       {"defaultCount", r.rf.defaultCount},
+                                       {"loaded", r.rf.loaded}});
+    top.Key("periodic");
+    {
+        CObjectWriter periodic(out, 2);
+        periodic.Member("readingCount", r.pdl.ReadingCount());
+        periodic.Member("atmosphericCount", r.pdl.AtmosphericCount());
+        periodic.ArrayMember("items", [&](const auto& element) {
+            for (const CPeriodicItem& item : r.pdl.Items()) element(PeriodicItem(item));
+        });
+        periodic.Close();
+    }
+    top.Member("sessionEventCount", r.sdl.EventCount());
+    top.ArrayMember("sessions", [&](const auto& element) {
+        for (const CSessionItem& s : r.Sessions()) element(Session(s));
+    });
+    top.Member("buffers", Buffers(r));
+    top.Close();
+    out("\n");
 }
 
 } // namespace vidi::cli

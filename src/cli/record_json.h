@@ -3,11 +3,18 @@
 
 #include "data/sentrova.h"
 
-#include <nlohmann/json.hpp>
+#include <functional>
+#include <string>
+#include <string_view>
 
 namespace vidi::cli {
 
-nlohmann::ordered_json RecordToJson(const CSentrova& record);
+// Writes the record as one 2-space indented JSON object through `out`, piece by piece: the
+// datalog items and sessions are formatted one at a time, so memory does not grow with the
+// logs. Texts are single-byte strings; bytes above 0x7F are taken as Latin-1 and written as
+// \u escapes, so any byte gives valid JSON.
+void WriteRecordJson(const CSentrova& record, const std::function<void(std::string_view)>& out);
+
 // "YYYY-MM-DDTHH:MM:SS" in local time.
 std::string IsoTime(std::time_t t);
 

@@ -3,22 +3,32 @@
 #include "document/atomic_file.h"
 #include "document/document_image.h"
 
+#include "data/format.h"
+#include "data/ole_date_time.h"
+
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <sys/stat.h>
 
 namespace vidi {
 namespace {
 
 constexpr int kGzipOsCode = 11; // written in byte 9 of the header
-// The largest image we accept: far above any instrument's logs (65,535 periodic and
-// session frames take under 3 MiB), small enough to refuse absurd lengths at once.
-constexpr uint32_t kMaxImageLength = 256u << 20;
 
 uint32_t Le32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
 
 CFileResult Fail(std::string reason) { return CFileResult{false, std::move(reason)}; }
+
+CFileResult TooLarge(uint32_t length)
+{
+    return Fail(Format("the document announces %u bytes, more than any instrument's document (at most %u)", length,
+                       kMaxImageLength));
+}
 
 } // namespace
 
@@ -61,7 +71,14 @@ CFileResult DecompressDocument(const std::vector<uint8_t>& file, std::vector<uin
         rc = inflate(&zs, Z_NO_FLUSH);
         if (rc != Z_OK && rc != Z_STREAM_END) break;
         image.insert(image.end(), chunk, chunk + (sizeof chunk - zs.avail_out));
-        if (image.size() >= 4) wanted = std::min(Le32(image.data()), kMaxImageLength);
+        if (image.size() >= 4) {
+            wanted = Le32(image.data());
+            if (wanted > kMaxImageLength) {
+                inflateEnd(&zs);
+                image.clear();
+                return TooLarge(wanted);
+            }
+        }
         if (rc == Z_OK && zs.avail_in == 0 && zs.avail_out != 0) break; // input exhausted
     }
     inflateEnd(&zs);
@@ -76,6 +93,7 @@ CFileResult LoadDocumentImage(const std::vector<uint8_t>& image, CSentrova& reco
     const uint32_t length = Le32(image.data());
     if (length <= 4) return Fail("the file is empty after its length field");
     if (length > image.size()) return Fail("the file is truncated");
+    if (length > kMaxImageLength) return TooLarge(length);
     CImageResult read = ReadImage(image.data() + 4, length - 4, record);
     if (!read.ok) return Fail(read.reason);
     record.DecodeStoredRecords();
@@ -91,11 +109,46 @@ CFileResult SaveDocument(const std::string& path, CSentrova& record)
     return CFileResult{true, {}};
 }
 
+CFileResult SaveDocumentWithRecovery(const std::string& path, CSentrova& record, const std::string& fallbackFolder,
+                                     std::string& recovered)
+{
+    recovered.clear();
+    const std::vector<uint8_t> file = CompressDocument(BuildDocumentImage(record));
+    std::string reason;
+    if (WriteFileAtomically(path, file, reason)) return CFileResult{true, {}};
+
+    const auto slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".qvd") == 0) name.resize(name.size() - 4);
+    if (name.empty()) name = "document";
+    const std::string recoveryName = name + "-recovered-" + FormatTime(std::time(nullptr), "%Y%m%d-%H%M%S") + ".qvd";
+    std::vector<std::string> folders{folder};
+    if (!fallbackFolder.empty()) {
+        std::error_code ignored;
+        std::filesystem::create_directories(fallbackFolder, ignored);
+        folders.push_back(fallbackFolder);
+    }
+    const char* tmp = std::getenv("TMPDIR");
+    folders.push_back(tmp && *tmp ? tmp : "/tmp");
+    for (const std::string& f : folders) {
+        const std::string candidate = (f == "/" ? "" : f) + "/" + recoveryName;
+        struct stat st{};
+        if (::lstat(candidate.c_str(), &st) == 0) continue; // never replace anything
+        std::string ignored;
+        if (WriteFileAtomically(candidate, file, ignored)) {
+            recovered = candidate;
+            break;
+        }
+    }
+    return Fail(reason);
+}
+
 CFileResult OpenDocument(const std::string& path, CSentrova& record)
 {
     std::vector<uint8_t> file;
     std::string reason;
-    if (!ReadWholeFile(path, file, reason)) return Fail(reason);
+    if (!ReadRegularFile(path, kMaxDocumentFileSize, file, reason)) return Fail(reason);
     std::vector<uint8_t> image;
     CFileResult unpacked = DecompressDocument(file, image);
     if (!unpacked.ok) return unpacked;

@@ -10,6 +10,17 @@
 
 namespace vidi {
 
+// The largest document an instrument can produce (docs/documents.md derives them): a log
+// holds at most 65,535 records (the 16-bit count of its header frame) and a record copy at
+// most 18 bytes (the 2-byte code and at most 16 data bytes); no buffer holds more copies than
+// a log. Anything larger is damaged or foreign and is refused while it is being read.
+constexpr uint32_t kMaxCopiesPerBuffer = 65535;
+constexpr uint32_t kMaxCopyLength = 18;
+constexpr uint32_t kMaxImageLength = 45 + 5 * kMaxCopiesPerBuffer * (1 + kMaxCopyLength); // 6,225,870
+// A gzip file of the largest image (deflate adds at most 5 bytes per 16 KiB block plus its
+// header and trailer), or the plain image itself.
+constexpr uint32_t kMaxDocumentFileSize = kMaxImageLength + kMaxImageLength / 1024 + 4096;
+
 struct CFileResult {
     bool ok = false;
     std::string reason; // system or format reason when !ok
@@ -26,11 +37,22 @@ CFileResult DecompressDocument(const std::vector<uint8_t>& fileBytes, std::vecto
 CFileResult LoadDocumentImage(const std::vector<uint8_t>& image, CSentrova& record);
 
 // Saves the record to `path` atomically: a temporary file beside it is written, flushed
-// and renamed over the target, so a failed save leaves the previous file as it was.
+// and renamed over the target, so a failed save leaves the previous file as it was. A
+// symbolic link is followed to the regular file it names; a path that names a directory,
+// a device or a FIFO is refused (WriteFileAtomically).
 CFileResult SaveDocument(const std::string& path, CSentrova& record);
 
+// Saves to `path`; when that fails, keeps the document in a recovery file so that a
+// download is not lost: NAME-recovered-YYYYMMDD-HHMMSS.qvd beside the target, else in
+// `fallbackFolder` (created when missing; skipped when empty), else in the system's
+// temporary folder. Returns the failure of the save to `path` (ok when it worked);
+// `recovered` names the recovery file, or is empty when none could be written either.
+CFileResult SaveDocumentWithRecovery(const std::string& path, CSentrova& record, const std::string& fallbackFolder,
+                                     std::string& recovered);
+
 // Opens `path` into a newly constructed record. Fails with a reason when the file cannot be
-// read, is damaged or foreign, or names instrument ID 0.
+// read, is not a regular file, is larger than any document, is damaged or foreign, or names
+// instrument ID 0. Memory and time stay bounded by the limits above whatever the bytes.
 CFileResult OpenDocument(const std::string& path, CSentrova& record);
 
 } // namespace vidi

@@ -1,6 +1,7 @@
 #include "document/document_image.h"
 
 #include "data/format.h"
+#include "document/document_file.h"
 
 #include <cstring>
 
@@ -140,6 +141,9 @@ CImageResult ReadImage(const uint8_t* bytes, size_t size, CSentrova& record)
         if (!r.U32(count)) return Fail("the file ends before all its record buffers");
         // Every copy takes at least its length byte: a count beyond the bytes left is damage.
         if (count > r.Left()) return Fail("a record buffer announces more copies than the file holds");
+        if (count > kMaxCopiesPerBuffer)
+            return Fail(Format("a record buffer announces %u copies, more than an instrument's log holds (%u)", count,
+                               kMaxCopiesPerBuffer));
         CBList& buffer = record.Buffer(bufferId);
         buffer.Items().reserve(count);
         for (uint32_t i = 0; i < count; ++i) {

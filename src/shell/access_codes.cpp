@@ -25,7 +25,7 @@ bool Parse(const std::string& stored, CStoredForm& form)
     if (parts.size() != 6 || parts[0] != kScheme) return false;
     bool ok = false;
     form.iterations = parts[1].toInt(&ok);
-    if (!ok || form.iterations < 1 || form.iterations > 10'000'000) return false;
+    if (!ok || form.iterations < 1 || form.iterations > CAccessCodes::kMaxIterations) return false;
     form.exactSalt = QByteArray::fromHex(parts[2]);
     form.exactHash = QByteArray::fromHex(parts[3]);
     form.foldedSalt = QByteArray::fromHex(parts[4]);

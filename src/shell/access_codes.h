@@ -14,6 +14,11 @@ constexpr uint32_t kAccessSecond = 0x10; // second access code given: expert edi
 
 class CAccessCodes {
 public:
+    // The largest iteration count a stored form may name: ten times the shipped forms'. A
+    // form with more is refused as damaged (it matches nothing), so that a setting cannot
+    // make every check of a code cost seconds or minutes of CPU.
+    static constexpr int kMaxIterations = 200'000;
+
     // Stored forms: "pbkdf2-sha256$<iterations>$<salt>$<hash>$<salt>$<hash of capitals>".
     CAccessCodes(std::string first, std::string second);
 

@@ -1,13 +1,24 @@
-// Any bytes as a .qvd file: unpack, read the image, decode every stored copy. Whatever the
-// bytes, this must neither crash nor read outside them; a document that opens must write
-// an image that reads back to the same buffers.
+// Any bytes as a .qvd file: unpack, read the image, decode every stored copy, then build
+// every report page and the chart page from the record and write `vidi dump`'s JSON.
+// Whatever the bytes, this must neither crash nor read outside them; a document that opens
+// must write an image that reads back to the same buffers, and its dump must be valid JSON.
+#include "cli/record_json.h"
 #include "document/document_file.h"
 #include "document/document_image.h"
+#include "document/partial_data.h"
+#include "views/alarm_chart/alarm_grid.h"
+#include "views/alarm_chart/chart_page.h"
+#include "views/datalog/periodic_page.h"
+#include "views/datalog/session_page.h"
+#include "views/instrument/report_page.h"
 
 #include "data/clock.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -30,5 +41,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (vidi::BufferId id : {vidi::BufferId::Setup, vidi::BufferId::General, vidi::BufferId::Sensor,
                               vidi::BufferId::Periodic, vidi::BufferId::Session})
         if (!(record.Buffer(id) == reread.Buffer(id))) std::abort();
+
+    // The pages of the document window and of `vidi export`, for both access levels.
+    (void)vidi::views::BuildReportPage(record);
+    (void)vidi::views::BuildPeriodicPage(record);
+    (void)vidi::views::BuildSessionPage(record);
+    (void)vidi::views::BuildAlarmPage(record, 0);
+    (void)vidi::views::BuildAlarmPage(record, vidi::views::kAccessExpert);
+    (void)vidi::views::BuildChartPage(record);
+    (void)vidi::PartialDataNote(record);
+
+    std::string json;
+    vidi::cli::WriteRecordJson(record, [&](std::string_view piece) { json.append(piece); });
+    if (!nlohmann::json::accept(json)) std::abort();
     return 0;
 }

@@ -42,8 +42,14 @@ TEST(AccessCodes, StoredFormsHoldNoCodeAndDamagedFormsMatchNothing)
     EXPECT_TRUE(CAccessCodes::IsWellFormed(CAccessCodes::DefaultSecond()));
     EXPECT_EQ(kFirstForm.find("Alpha7"), std::string::npos);
     EXPECT_EQ(kFirstForm.find("ALPHA7"), std::string::npos);
+    // A form naming more iterations than accepted is refused before any derivation (a
+    // setting of 10,000,000 iterations cost a minute of CPU at start-up).
+    std::string tooMany = kFirstForm;
+    tooMany.replace(tooMany.find("$1000$"), 6, "$10000000$");
+    std::string justAbove = kFirstForm;
+    justAbove.replace(justAbove.find("$1000$"), 6, "$" + std::to_string(CAccessCodes::kMaxIterations + 1) + "$");
     for (const std::string& bad : {std::string(), std::string("Alpha7"), kFirstForm.substr(0, kFirstForm.size() - 2),
-                                  std::string("md5$1$00$00$00$00")}) {
+                                  std::string("md5$1$00$00$00$00"), tooMany, justAbove}) {
         EXPECT_FALSE(CAccessCodes::IsWellFormed(bad)) << bad;
         EXPECT_EQ(CAccessCodes(bad, bad).Match("Alpha7", true), 0u);
     }

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <tuple>
@@ -300,6 +304,33 @@ TEST(RFGrid, FileRoundTripLeavesTheGridUnchanged)
         for (int c = 1; c <= 8; ++c) EXPECT_EQ(other.grid.Value(row, c), page.grid.Value(row, c)) << row << "," << c;
     EXPECT_FALSE(ReadRFFile(other.grid, "/nonexistent-folder/rf.txt"));
     EXPECT_FALSE(WriteRFFile(page.grid, "/nonexistent-folder/rf.txt"));
+}
+
+// Only regular files of a sane size are read: nothing waits, grows or lands in the grid.
+TEST(RFGrid, FilesThatAreNotRFFilesAreRefusedBeforeReading)
+{
+    const std::string dir = "/tmp/vidi-rf-hostile-" + std::to_string(::getpid());
+    ::mkdir(dir.c_str(), 0700);
+    ASSERT_EQ(::mkfifo((dir + "/fifo.txt").c_str(), 0600), 0);
+    const int fd = ::open((dir + "/big.txt").c_str(), O_CREAT | O_WRONLY, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, 1LL << 30), 0);
+    ::close(fd);
+    const struct {
+        std::string path;
+        const char* reason;
+    } cases[] = {{dir, "folder"}, {dir + "/fifo.txt", "FIFO"}, {dir + "/big.txt", "too large"}, {"/dev/zero", "device"}};
+    for (const auto& c : cases) {
+        CAlarmPage page = BuildAlarmPage(RFRecord(3, 2), kAccessExpert);
+        const std::string before = RFFileText(page.grid);
+        std::string reason;
+        EXPECT_FALSE(ReadRFFile(page.grid, c.path, &reason)) << c.path;
+        EXPECT_NE(reason.find(c.reason), std::string::npos) << c.path << ": " << reason;
+        EXPECT_EQ(RFFileText(page.grid), before) << c.path;
+    }
+    std::remove((dir + "/fifo.txt").c_str());
+    std::remove((dir + "/big.txt").c_str());
+    ::rmdir(dir.c_str());
 }
 
 } // namespace

@@ -1,11 +1,17 @@
 #include "document/atomic_file.h"
 #include "document/document_file.h"
 #include "document/document_image.h"
+#include "document/partial_data.h"
 #include "sim/sample_record.h"
 
 #include "test_support.h"
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -228,4 +234,193 @@ TEST_F(DocumentTest, SavingIsAtomic)
     CSentrova opened;
     ASSERT_TRUE(OpenDocument(Path("doc.qvd"), opened).ok);
     ExpectSameRecord(second, opened);
+}
+
+namespace {
+
+std::vector<uint8_t> Le32Bytes(uint32_t v) { return {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}; }
+
+// An image whose periodic buffer holds `copies` copies of `length` bytes each.
+std::vector<uint8_t> ImageWithCopies(uint32_t copies, uint8_t length)
+{
+    CSentrova r;
+    r.instrumentId = 5;
+    std::vector<uint8_t> image = BuildDocumentImage(r);
+    const size_t periodicCount = 4 + 21 + 3 * 4; // setup, general and sensor counts come first
+    const auto count = Le32Bytes(copies);
+    std::copy(count.begin(), count.end(), image.begin() + static_cast<long>(periodicCount));
+    std::vector<uint8_t> copy(1 + length, 0);
+    copy[0] = length;
+    std::vector<uint8_t> body;
+    for (uint32_t i = 0; i < copies; ++i) body.insert(body.end(), copy.begin(), copy.end());
+    image.insert(image.begin() + static_cast<long>(periodicCount + 4), body.begin(), body.end());
+    const auto total = Le32Bytes(static_cast<uint32_t>(image.size()));
+    std::copy(total.begin(), total.end(), image.begin());
+    return image;
+}
+
+} // namespace
+
+// Files that are not documents, or larger than any instrument's document, are refused
+// before their bytes are read or inflated: nothing here may wait, grow or take long.
+TEST_F(DocumentTest, HostileFilesAreRefusedBeforeMemoryGrows)
+{
+    ASSERT_EQ(::mkfifo(Path("fifo.qvd").c_str(), 0600), 0);
+    fs::create_directories(Path("folder.qvd"));
+    {
+        // A sparse file of 1 GiB: refused by its size, not read.
+        const int fd = ::open(Path("sparse.qvd").c_str(), O_CREAT | O_WRONLY, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, 1LL << 30), 0);
+        ::close(fd);
+    }
+    // 256 MiB announced; a gzip member of zero-length copies that would inflate to it.
+    std::vector<uint8_t> bomb = ImageWithCopies(0, 0);
+    const auto huge = Le32Bytes(256u << 20);
+    std::copy(huge.begin(), huge.end(), bomb.begin());
+    bomb.resize(1 << 20, 0);
+    WriteBytes(Path("bomb.qvd"), CompressDocument(bomb));
+    // More copies than a log holds, each of zero length (the file itself is small).
+    WriteBytes(Path("copies.qvd"), CompressDocument(ImageWithCopies(kMaxCopiesPerBuffer + 1, 0)));
+    // A plain image longer than the largest document.
+    WriteBytes(Path("long.qvd"), ImageWithCopies(kMaxImageLength / 256 + 1, 255));
+
+    struct Case {
+        const char* file;
+        const char* reason; // part of the reason
+    };
+    const Case cases[] = {
+        {"fifo.qvd", "FIFO"},
+        {"folder.qvd", "folder"},
+        {"sparse.qvd", "too large"},
+        {"bomb.qvd", "more than any instrument's document"},
+        {"copies.qvd", "more than an instrument's log holds"},
+        {"long.qvd", "more than any instrument's document"},
+    };
+    for (const Case& c : cases) {
+        CSentrova r;
+        const CFileResult result = OpenDocument(Path(c.file), r);
+        EXPECT_FALSE(result.ok) << c.file;
+        EXPECT_NE(result.reason.find(c.reason), std::string::npos) << c.file << ": " << result.reason;
+    }
+    CSentrova r;
+    const CFileResult zero = OpenDocument("/dev/zero", r);
+    EXPECT_FALSE(zero.ok);
+    EXPECT_NE(zero.reason.find("device"), std::string::npos) << zero.reason;
+
+    // The limit itself: a log of 65,535 copies of 18 bytes opens.
+    std::vector<uint8_t> largest = ImageWithCopies(kMaxCopiesPerBuffer, kMaxCopyLength);
+    EXPECT_LE(largest.size(), kMaxImageLength);
+    WriteBytes(Path("largest.qvd"), CompressDocument(largest));
+    CSentrova big;
+    EXPECT_TRUE(OpenDocument(Path("largest.qvd"), big).ok);
+    EXPECT_EQ(big.Buffer(BufferId::Periodic).Count(), kMaxCopiesPerBuffer);
+}
+
+// Saving replaces only regular files: a symbolic link is followed to the file it names,
+// anything else is refused with a reason and left as it was.
+TEST_F(DocumentTest, SavingRefusesTargetsThatAreNotRegularFiles)
+{
+    CSentrova record;
+    sim::FillSampleRecord(record, 10, 10);
+    ASSERT_TRUE(SaveDocument(Path("real.qvd"), record).ok);
+    fs::create_symlink(Path("real.qvd"), Path("link.qvd"));
+    fs::create_symlink(Path("gone.qvd"), Path("dangling.qvd"));
+    fs::create_symlink("/dev/null", Path("devlink.qvd"));
+    ASSERT_EQ(::mkfifo(Path("fifo.qvd").c_str(), 0600), 0);
+
+    record.instrumentId = 99;
+    ASSERT_TRUE(SaveDocument(Path("link.qvd"), record).ok);
+    EXPECT_TRUE(fs::is_symlink(Path("link.qvd")));
+    CSentrova reopened;
+    ASSERT_TRUE(OpenDocument(Path("real.qvd"), reopened).ok);
+    EXPECT_EQ(reopened.instrumentId, 99);
+
+    const struct {
+        const char* file;
+        const char* reason;
+    } refused[] = {{"dangling.qvd", "does not exist"}, {"devlink.qvd", "not a regular file"}, {"fifo.qvd", "FIFO"},
+                   {"/dev/null", "device"}};
+    for (const auto& c : refused) {
+        const std::string path = c.file[0] == '/' ? c.file : Path(c.file);
+        std::string reason;
+        EXPECT_FALSE(CheckSaveTarget(path, reason)) << c.file;
+        const CFileResult saved = SaveDocument(path, record);
+        EXPECT_FALSE(saved.ok) << c.file;
+        EXPECT_NE(saved.reason.find(c.reason), std::string::npos) << c.file << ": " << saved.reason;
+        EXPECT_EQ(reason, saved.reason);
+    }
+    EXPECT_TRUE(fs::is_symlink(Path("dangling.qvd")));
+    EXPECT_TRUE(fs::is_fifo(Path("fifo.qvd")));
+    std::string reason;
+    EXPECT_TRUE(CheckSaveTarget(Path("new.qvd"), reason)) << reason;
+    EXPECT_FALSE(fs::exists(Path("new.qvd")));
+    EXPECT_FALSE(CheckSaveTarget(Path("no-such-folder/new.qvd"), reason));
+    EXPECT_EQ(reason, "No such file or directory");
+}
+
+// A save killed after creating its temporary file leaves it behind; the next save to the
+// same place removes it, but never the temporary file of a save still running.
+TEST_F(DocumentTest, StaleTemporaryFilesAreRemovedOnTheNextSave)
+{
+    CSentrova record;
+    sim::FillSampleRecord(record, 10, 10);
+    WriteBytes(Path("doc.qvd.tmp-Ab12Cd"), {1, 2, 3});     // left by a killed save
+    WriteBytes(Path("doc.qvd.tmp-notours"), {1});          // not our pattern
+    WriteBytes(Path("other.qvd.tmp-Ab12Cd"), {1});         // another target's
+    WriteBytes(Path("doc.qvd.tmp-Zz99Yy"), {4});           // a save still running holds it
+    const int held = ::open(Path("doc.qvd.tmp-Zz99Yy").c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    ASSERT_TRUE(SaveDocument(Path("doc.qvd"), record).ok);
+    EXPECT_FALSE(fs::exists(Path("doc.qvd.tmp-Ab12Cd")));
+    EXPECT_TRUE(fs::exists(Path("doc.qvd.tmp-notours")));
+    EXPECT_TRUE(fs::exists(Path("other.qvd.tmp-Ab12Cd")));
+    EXPECT_TRUE(fs::exists(Path("doc.qvd.tmp-Zz99Yy")));
+    ::close(held);
+}
+
+// A document that cannot be written where it was asked to go is kept in a recovery file.
+TEST_F(DocumentTest, AFailedSaveKeepsTheDataInARecoveryFile)
+{
+    CSentrova record;
+    sim::FillSampleRecord(record, 10, 10);
+    std::string recovered;
+    const CFileResult saved = SaveDocumentWithRecovery(Path("gone/p00066051.qvd"), record, Path("recovery"), recovered);
+    EXPECT_FALSE(saved.ok);
+    EXPECT_EQ(saved.reason, "No such file or directory");
+    ASSERT_EQ(recovered.rfind(Path("recovery") + "/p00066051-recovered-", 0), 0u) << recovered;
+    CSentrova opened;
+    ASSERT_TRUE(OpenDocument(recovered, opened).ok);
+    ExpectSameRecord(record, opened);
+
+    // Beside the target when only the target itself cannot be written.
+    fs::create_directories(Path("taken.qvd"));
+    EXPECT_FALSE(SaveDocumentWithRecovery(Path("taken.qvd"), record, "", recovered).ok);
+    EXPECT_EQ(recovered.rfind(Path("taken-recovered-"), 0), 0u) << recovered;
+    EXPECT_TRUE(SaveDocumentWithRecovery(Path("fine.qvd"), record, Path("recovery"), recovered).ok);
+    EXPECT_TRUE(recovered.empty());
+}
+
+// A reopened document shows which replies of the general information it lacks.
+TEST(PartialData, MissingGeneralRepliesAreNamed)
+{
+    CSentrova r;
+    sim::FillSampleRecord(r, 10, 10);
+    EXPECT_EQ(MissingGeneralReplies(r), std::vector<std::string>{}) << PartialDataNote(r);
+    EXPECT_EQ(PartialDataNote(r), "");
+
+    // Drop the alarm settings of the second installed sensor and the datalog options.
+    const int second = r.general.installed[1];
+    auto& sensor = r.Buffer(BufferId::Sensor).Items();
+    std::erase_if(sensor, [&](const CBufferItem& c) { return c.Code() == 0x0201 && c.Data()[0] == second; });
+    auto& setup = r.Buffer(BufferId::Setup).Items();
+    std::erase_if(setup, [](const CBufferItem& c) { return c.Code() == 0x4001; });
+    EXPECT_EQ(PartialDataNote(r), "general information incomplete: no datalog options, no alarm settings of sensor " +
+                                      std::to_string(second));
+
+    CSentrova bare;
+    bare.instrumentId = 1;
+    EXPECT_EQ(PartialDataNote(bare), "general information incomplete: no name and serial number, no model and firmware version");
 }

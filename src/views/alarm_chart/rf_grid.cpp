@@ -1,11 +1,12 @@
 #include "views/alarm_chart/rf_grid.h"
 
 #include "data/format.h"
+#include "document/atomic_file.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
+#include <vector>
 
 namespace vidi::views {
 
@@ -205,13 +206,15 @@ void PasteRFText(grid::CGrid& g, const std::string& text)
     }
 }
 
-bool ReadRFFile(grid::CGrid& g, const std::string& path)
+bool ReadRFFile(grid::CGrid& g, const std::string& path, std::string* reason)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
-    std::ostringstream text;
-    text << file.rdbuf();
-    PasteRFText(g, text.str());
+    std::vector<uint8_t> bytes;
+    std::string why;
+    if (!ReadRegularFile(path, kMaxRFFileSize, bytes, why)) {
+        if (reason) *reason = why;
+        return false;
+    }
+    PasteRFText(g, std::string(bytes.begin(), bytes.end()));
     return true;
 }
 

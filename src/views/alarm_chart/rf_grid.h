@@ -41,6 +41,12 @@ std::string RFFileText(const grid::CGrid& grid);
 bool WriteRFFile(const grid::CGrid& grid, const std::string& path);
 // Pastes a file's text into the grid from (30, 1): fields fill columns 1-8, lines rows.
 void PasteRFText(grid::CGrid& grid, const std::string& text);
-bool ReadRFFile(grid::CGrid& grid, const std::string& path);
+// The largest response factor file read: far above what WriteRFFile writes (at most a few
+// hundred lines of 8 short cells) and above the 1000 lines a paste takes.
+constexpr size_t kMaxRFFileSize = 1u << 20;
+// Reads a regular file of at most kMaxRFFileSize bytes and pastes it. A directory, device,
+// FIFO or larger file is refused before it is read; false with the system's reason in
+// `reason` (when given) if the file cannot be read.
+bool ReadRFFile(grid::CGrid& grid, const std::string& path, std::string* reason = nullptr);
 
 } // namespace vidi::views

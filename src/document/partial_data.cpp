@@ -1,0 +1,84 @@
+#include "document/partial_data.h"
+
+#include "data/format.h"
+
+namespace vidi {
+namespace {
+
+// A copy with `code` in one of the buffers the general information download fills; with a
+// sensor number, one whose data byte 0 names that sensor.
+bool HasCopy(const CSentrova& r, uint16_t code, int sensor = 0)
+{
+    for (BufferId id : {BufferId::Setup, BufferId::General, BufferId::Sensor})
+        for (const CBufferItem& item : r.Buffer(id).Items())
+            if (item.Code() == code && (sensor == 0 || (item.DataLength() > 0 && item.Data()[0] == sensor))) return true;
+    return false;
+}
+
+struct CStep {
+    uint16_t code;
+    const char* what;
+};
+
+} // namespace
+
+std::vector<std::string> MissingGeneralReplies(const CSentrova& r)
+{
+    std::vector<std::string> missing;
+    auto need = [&](uint16_t code, const char* what) {
+        if (!HasCopy(r, code)) missing.push_back(what);
+    };
+    need(0x0111, "name and serial number");
+    need(0x0103, "model and firmware version");
+    if (!missing.empty()) return missing; // the download stops after these two
+    // Older files (format 256) come from programs that may have read fewer replies; only
+    // the steps every class has always read are expected of them.
+    const bool older = r.formatVersion == kFormatVersion256;
+    const char cls = older ? '\0' : r.instrumentClass;
+    need(0x0107, "battery information");
+    if (cls == 'U') {
+        need(0x0113, "backlight time");
+        need(0x0105, "general options");
+    }
+    need(0x4001, "datalog options");
+    const CGeneralData& g = r.general;
+    auto perSensor = [&](uint16_t code, const char* what) {
+        for (int i = 0; i < g.installedCount && i < 5; ++i) {
+            const int s = g.installed[static_cast<size_t>(i)];
+            if (!HasCopy(r, code, s)) missing.push_back(Format("%s of sensor %d", what, s));
+        }
+    };
+    perSensor(0x0304, "basics");
+    perSensor(0x0201, "alarm settings");
+    if (cls == 'U') {
+        need(0x0203, "display options");
+        perSensor(0x030B, "dates");
+        perSensor(0x0310, "part and serial number");
+        perSensor(0x030C, "service time");
+        perSensor(0x030D, "span times");
+    }
+    perSensor(0x030A, "calibration dates");
+    if (cls == 'D' && g.family == kDuvane) need(0x011C, "response factor header");
+    if (cls == '3') {
+        need(0x0208, "alarm time");
+        need(0x0104, "instrument life");
+    }
+    if (cls == '4') {
+        need(0x0203, "display options");
+        need(0x0208, "alarm time");
+        need(0x0416, "calibration due");
+        need(0x0105, "general options");
+    }
+    return missing;
+}
+
+std::string PartialDataNote(const CSentrova& r)
+{
+    const std::vector<std::string> missing = MissingGeneralReplies(r);
+    if (missing.empty()) return {};
+    std::string note = "general information incomplete: ";
+    for (size_t i = 0; i < missing.size(); ++i) note += (i ? ", no " : "no ") + missing[i];
+    return note;
+}
+
+} // namespace vidi
