@@ -1,6 +1,6 @@
 // vidi watch: auto-detection without a display. Polls the port and downloads every
-// instrument that appears into DIR as p%08d.qvd, until interrupted. A partial download
-// never replaces a document already there (WatchTarget).
+// instrument that appears into DIR as p%08d.qvd, until interrupted. A download that is
+// partial or holds less than the document already there never replaces it (WhyKeepExisting).
 #include "cli/cli.h"
 #include "cli/link_cli.h"
 
@@ -25,13 +25,26 @@ bool Exists(const std::string& path)
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-// Where a download of `serial` goes: DIR/p%08d.qvd, unless the download is partial and a
-// document is already there. A partial download never replaces a document: it goes to
-// DIR/p%08d-partial.qvd (-partial-2, -3, ... when that is taken too).
-std::string WatchTarget(const std::string& dir, uint32_t serial, bool partial)
+// Why `fresh` must not replace the document at `path`, or "" when it may: the download is
+// partial, or one of its logs holds fewer records than the document there (a log that
+// failed, was not asked for this time, or was cleared on the instrument meanwhile).
+std::string WhyKeepExisting(const std::string& path, const CSentrova& fresh, bool partial)
+{
+    CSentrova existing;
+    if (!Exists(path) || !OpenDocument(path, existing).ok) return {};
+    if (partial) return "the download is partial";
+    const std::pair<BufferId, const char*> logs[] = {{BufferId::Periodic, "periodic"}, {BufferId::Session, "session"}};
+    for (const auto& [id, name] : logs) {
+        const size_t had = existing.Buffer(id).Count(), got = fresh.Buffer(id).Count();
+        if (got < had) return Format("its %s log holds %zu records, the document there %zu", name, got, had);
+    }
+    return {};
+}
+
+// DIR/p%08d.qvd, or, when that must be kept, DIR/p%08d-partial.qvd (-partial-2, -3, ...).
+std::string PartialTarget(const std::string& dir, uint32_t serial)
 {
     const std::string base = dir + "/" + Format("p%08d", static_cast<int>(serial));
-    if (!partial || !Exists(base + ".qvd")) return base + ".qvd";
     std::string path = base + "-partial.qvd";
     for (int n = 2; Exists(path); ++n) path = base + Format("-partial-%d.qvd", n);
     return path;
@@ -93,7 +106,9 @@ int RunWatch(const Args& args)
         const CDownloadOutcome out = RunNewConnectionDownload(app, host, [&](std::unique_ptr<CSentrova>& record, const std::string& title) {
             const uint32_t serial = record->general.serialNumber;
             const bool partial = record->incompleteFlags != 0 || title != DocumentTitle(serial, false);
-            const std::string path = WatchTarget(dir, serial, partial);
+            const std::string usual = dir + "/" + Format("p%08d.qvd", static_cast<int>(serial));
+            const std::string why = WhyKeepExisting(usual, *record, partial);
+            const std::string path = why.empty() ? usual : PartialTarget(dir, serial);
             std::string recovered;
             const CFileResult r = SaveDocumentWithRecovery(path, *record, RecoveryFolder(), recovered);
             if (!r.ok) {
@@ -101,10 +116,9 @@ int RunWatch(const Args& args)
                 if (!recovered.empty()) std::fprintf(stderr, "vidi: the data read was kept in %s\n", recovered.c_str());
             } else {
                 std::printf("%s -> %s%s\n", record->general.serialText.c_str(), path.c_str(), partial ? " (partial)" : "");
-                if (partial && path != WatchTarget(dir, serial, false))
-                    std::fprintf(stderr,
-                                 "vidi: warning: the download of %s is partial; %s was kept and the partial data saved as %s\n",
-                                 record->general.serialText.c_str(), WatchTarget(dir, serial, false).c_str(), path.c_str());
+                if (!why.empty())
+                    std::fprintf(stderr, "vidi: warning: %s was kept (%s); the new download was saved as %s\n",
+                                 usual.c_str(), why.c_str(), path.c_str());
             }
             std::fflush(stdout);
             return r.ok;

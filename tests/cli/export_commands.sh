@@ -49,6 +49,17 @@ cmp -s "$dir/out.txt" "$dir/periodic.txt" && echo "ok: the file holds the export
 check "export to a folder that does not exist" 2 $?
 expect_text "the message names the path" "$dir/err.txt" "File $dir/no/such/folder/out.txt could not be opened!"
 
+# A write that fails is not an open that fails: the system's reason, not "could not be opened!".
+if [ -w /dev/full ]; then
+  "$vidi" export "$dir/demo.qvd" --page periodic --output /dev/full >"$dir/out.txt" 2>"$dir/err.txt"
+  check "export to a full device" 2 $?
+  expect_text "the message gives the reason" "$dir/err.txt" "writing the export to /dev/full failed: No space left on device"
+  grep -q "could not be opened" "$dir/err.txt" && { echo "FAIL: a write failure reported as an open failure"; fail=1; }
+  "$vidi" export "$dir/demo.qvd" --page general >/dev/full 2>"$dir/err.txt"
+  check "export to a full standard output" 2 $?
+  expect_text "the message gives the reason" "$dir/err.txt" "No space left on device"
+fi
+
 printf 'not a document' >"$dir/bad.qvd"
 "$vidi" export "$dir/bad.qvd" --page general >"$dir/out.txt" 2>"$dir/err.txt"; check "export of a damaged file" 2 $?
 expect_text "the message names the file" "$dir/err.txt" "cannot read $dir/bad.qvd:"
