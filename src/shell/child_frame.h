@@ -4,6 +4,7 @@
 #pragma once
 
 #include "shell/transfer_runner.h"
+#include "views/page_registry.h"
 
 #include <QString>
 #include <QWidget>
@@ -65,6 +66,12 @@ protected:
 private:
     bool SwitchView(int command);
     bool RunDatalogUpdate(TransferKind kind);
+    // The log the page of `row` is built from is missing: asks to download it. A page
+    // that updates in place runs the update now and tells whether it succeeded; the
+    // others post the Update command and report false.
+    bool FetchMissingLog(const views::CPageRow& row);
+    // Opens a page whose rules are met: the access it needs, then its view.
+    bool OpenPage(const views::CPageRow& row, int command);
     void OnPageClicked(QListWidgetItem* item);
     void PostCommand(int command);
     void MarkCurrentPage();

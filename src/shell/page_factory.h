@@ -1,5 +1,5 @@
-// The pages of a document window: the page list's six items, and the factory that makes
-// the widget of each page. The page rooms fill the factory with their views.
+// The widgets of the pages of a document window: the factory that makes the widget of
+// each page, and what a page offers to the File menu.
 #pragma once
 
 #include <QString>
@@ -10,18 +10,6 @@ class QPrinter;
 namespace vidi::shell {
 
 class CVellDoc;
-
-struct CPageRow {
-    const char* text;
-    int command;
-    const char* largeIcon; // resource path of the 32 x 32 icon
-    const char* smallIcon; // resource path of the 16 x 16 icon
-};
-
-// The page list's items, in order.
-extern const CPageRow kPageRows[6];
-// The row of `command`, or nullptr.
-const CPageRow* FindPageRow(int command);
 
 // What a page offers to the frame's File menu; pages without it have no print or export.
 class IPrintablePage {
