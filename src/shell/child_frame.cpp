@@ -1,9 +1,9 @@
 #include "shell/child_frame.h"
 
 #include "data/format.h"
+#include "pages/messages.h"
+#include "pages/page_factory.h"
 #include "shell/commands.h"
-#include "shell/messages.h"
-#include "shell/page_factory.h"
 #include "shell/vell_app.h"
 #include "shell/vell_doc.h"
 
@@ -164,9 +164,16 @@ void CChildFrame::PostCommand(int command)
     QTimer::singleShot(0, this, [this, command] { emit commandPosted(command); });
 }
 
+CSentrova& CChildFrame::Record() { return *m_doc->Record(); }
+QString CChildFrame::DocumentTitle() const { return m_doc->Title(); }
+int CChildFrame::SelectedChart() const { return m_doc->currentChart; }
+uint32_t CChildFrame::AccessFlags() const { return m_app.AccessFlags(); }
+void CChildFrame::SetModified() { m_doc->SetModifiedFlag(); }
+IMessages& CChildFrame::Messages() { return m_app.Messages(); }
+
 bool CChildFrame::SwitchView(int command)
 {
-    QWidget* page = m_app.Pages().CreatePage(command, *m_doc, m_pageArea);
+    QWidget* page = m_app.Pages().CreatePage(command, *this, m_pageArea);
     if (!page) return false;
     if (m_page) {
         m_pageLayout->removeWidget(m_page);

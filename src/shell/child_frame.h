@@ -3,6 +3,7 @@
 // Update commands.
 #pragma once
 
+#include "pages/page_host.h"
 #include "shell/transfer_runner.h"
 #include "views/page_registry.h"
 
@@ -21,7 +22,7 @@ namespace vidi::shell {
 class CVellApp;
 class CVellDoc;
 
-class CChildFrame : public QWidget {
+class CChildFrame : public QWidget, public pages::IPageHost {
     Q_OBJECT
 public:
     CChildFrame(std::unique_ptr<CVellDoc> doc, CVellApp& app, QWidget* parent = nullptr);
@@ -51,6 +52,15 @@ public:
     void OnUpdatePeriodic();
     void OnUpdateSession();
 
+    // What the page shown may ask of its window.
+    CSentrova& Record() override;
+    QString DocumentTitle() const override;
+    int SelectedChart() const override;
+    uint32_t AccessFlags() const override;
+    void SetModified() override;
+    void PostCommand(int command) override;
+    IMessages& Messages() override;
+
     // Asks whether the document may close: unsaved changes, and the offer to convert a
     // file of the older format. False when the user cancels.
     bool QueryClose();
@@ -73,7 +83,6 @@ private:
     // Opens a page whose rules are met: the access it needs, then its view.
     bool OpenPage(const views::CPageRow& row, int command);
     void OnPageClicked(QListWidgetItem* item);
-    void PostCommand(int command);
     void MarkCurrentPage();
     bool ShowSensorChart(int command);
 
