@@ -1,5 +1,6 @@
 // vidi download: the new-connection download without a display.
 #include "cli/cli.h"
+#include "cli/fleet_cli.h"
 #include "cli/link_cli.h"
 
 #include "document/atomic_file.h"
@@ -21,6 +22,7 @@ int RunDownload(const Args& args)
     const bool hasPort = reader.Option("--port", device);
     const bool hasOutput = reader.Option("--output", output);
     reader.Option("--trace", trace);
+    const CRegisterChoice registerChoice = TakeRegisterOptions(reader, true);
     if (reader.Bad() || !reader.Rest().empty()) return UsageError("download");
     if (!hasPort || device.empty()) return UsageError("download", "--port DEVICE is required");
     if (!hasOutput || output.empty()) return UsageError("download", "--output FILE.qvd is required");
@@ -47,6 +49,7 @@ int RunDownload(const Args& args)
     const CDownloadOutcome out = RunNewConnectionDownload(app, host, [&](std::unique_ptr<CSentrova>& record, const std::string&) {
         const CFileResult r = SaveDocumentWithRecovery(output, *record, RecoveryFolder(), recovered);
         if (!r.ok) saveError = r.reason;
+        else RecordInRegister(registerChoice, *record, output);
         return r.ok;
     });
     if (out.portFailed) {

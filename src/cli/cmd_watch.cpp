@@ -2,6 +2,7 @@
 // instrument that appears into DIR as p%08d.qvd, until interrupted. A download that is
 // partial or holds less than the document already there never replaces it (WhyKeepExisting).
 #include "cli/cli.h"
+#include "cli/fleet_cli.h"
 #include "cli/link_cli.h"
 
 #include "data/format.h"
@@ -61,6 +62,7 @@ int RunWatch(const Args& args)
     const bool hasPort = reader.Option("--port", device);
     const bool hasDir = reader.Option("--dir", dir);
     reader.Option("--trace", trace);
+    const CRegisterChoice registerChoice = TakeRegisterOptions(reader, true);
     if (reader.Bad() || !reader.Rest().empty()) return UsageError("watch");
     if (!hasPort || device.empty()) return UsageError("watch", "--port DEVICE is required");
     if (!hasDir || dir.empty()) return UsageError("watch", "--dir DIR is required");
@@ -121,6 +123,7 @@ int RunWatch(const Args& args)
                                  usual.c_str(), why.c_str(), path.c_str());
             }
             std::fflush(stdout);
+            if (r.ok) RecordInRegister(registerChoice, *record, path);
             return r.ok;
         });
         if (out.documentCreated) ++saved;

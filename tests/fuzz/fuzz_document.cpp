@@ -1,5 +1,5 @@
 // Any bytes as a .qvd file: unpack, read the image, decode every stored copy, then build
-// every report page and the chart page from the record and write `vidi dump`'s JSON.
+// every page of the page registry from the record and write `vidi dump`'s JSON.
 // Whatever the bytes, this must neither crash nor read outside them; a document that opens
 // must write an image that reads back to the same buffers, and its dump must be valid JSON.
 #include "cli/record_json.h"
@@ -7,10 +7,7 @@
 #include "document/document_image.h"
 #include "document/partial_data.h"
 #include "views/alarm_chart/alarm_grid.h"
-#include "views/alarm_chart/chart_page.h"
-#include "views/datalog/periodic_page.h"
-#include "views/datalog/session_page.h"
-#include "views/instrument/report_page.h"
+#include "views/page_registry.h"
 
 #include "data/clock.h"
 
@@ -42,13 +39,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                               vidi::BufferId::Periodic, vidi::BufferId::Session})
         if (!(record.Buffer(id) == reread.Buffer(id))) std::abort();
 
-    // The pages of the document window and of `vidi export`, for both access levels.
-    (void)vidi::views::BuildReportPage(record);
-    (void)vidi::views::BuildPeriodicPage(record);
-    (void)vidi::views::BuildSessionPage(record);
-    (void)vidi::views::BuildAlarmPage(record, 0);
-    (void)vidi::views::BuildAlarmPage(record, vidi::views::kAccessExpert);
-    (void)vidi::views::BuildChartPage(record);
+    // Every page of the document window and of `vidi export` (General Information, the
+    // datalogs, Alarms, Charts), for the plain and the expert access level.
+    for (const vidi::views::CPageRow& row : vidi::views::PageRows()) {
+        if (!row.build) continue;
+        (void)row.build(record, 0);
+        (void)row.build(record, vidi::views::kAccessExpert);
+    }
     (void)vidi::PartialDataNote(record);
 
     std::string json;
