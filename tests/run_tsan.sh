@@ -11,7 +11,7 @@ flags="-fsanitize=thread -fno-omit-frame-pointer -g -O1"
 cmake -S . -B build-tsan -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" \
   -DVIDI_BUILD_GUI=OFF -DVIDI_BUILD_BENCH=OFF -DVIDI_BUILD_FUZZ=OFF >/dev/null
-cmake --build build-tsan --target vidi_unit_tests vidi_e2e_tests vidi vidi-sim
+cmake --build build-tsan -j"${JOBS:-2}" --target vidi_unit_tests vidi_e2e_tests vidi vidi-sim
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
 build-tsan/tests/vidi_unit_tests --gtest_filter="$unit_filter"
 build-tsan/tests/e2e/vidi_e2e_tests --gtest_filter="$e2e_filter"
