@@ -237,7 +237,7 @@ private:
             for (const CEventFacts& e : s.events) {
                 const QByteArray data(reinterpret_cast<const char*>(e.data.data()), static_cast<qsizetype>(e.data.size()));
                 const bool words = IsListedEvent(e.code);
-                const QVariant none(QMetaType(QMetaType::QString));
+                const QVariant none{QMetaType(QMetaType::QString)};
                 for (const QVariant& v : {session, QVariant(e.seq), Big(e.time), QVariant(e.code), QVariant(data),
                                           words ? Text(e.type) : none, words ? Text(e.codeText) : none,
                                           words ? Text(e.location) : none, words ? Text(e.value) : none})
