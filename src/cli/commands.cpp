@@ -8,6 +8,8 @@ int RunExport(const Args& args);
 int RunDownload(const Args& args);
 int RunPorts(const Args& args);
 int RunWatch(const Args& args);
+int RunSettings(const Args& args);
+int RunConfigure(const Args& args);
 
 namespace {
 const CSubcommand kSubcommands[] = {
@@ -19,6 +21,11 @@ const CSubcommand kSubcommands[] = {
     {"ports", "list the serial devices present", "", RunPorts},
     {"watch", "poll a serial device and download every new instrument into DIR until Ctrl+C",
      "--port DEVICE --dir DIR [--session] [--periodic] [--trace FILE]", RunWatch},
+    {"settings", "write an instrument's writable settings as JSON (from a document, or from the instrument on a port)",
+     "FILE.qvd | --port DEVICE [--trace FILE]  [--output S.json]", RunSettings},
+    {"configure", "check a settings file against the instrument on a port, write what differs and verify it",
+     "--port DEVICE --settings S.json [--sync-clock] [--clear-periodic] [--clear-session] [--yes] [--trace FILE] [--output FILE.qvd]",
+     RunConfigure},
 };
 } // namespace
 
