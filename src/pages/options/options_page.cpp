@@ -128,6 +128,7 @@ COptionsPageWidget::COptionsPageWidget(IPageHost& host, QWidget* parent)
     : QWidget(parent), m_host(host), m_form(host.Record(), views::COptionsForm::KindFor(host.Record().instrumentClass))
 {
     setObjectName("page");
+    setAutoFillBackground(true);
     Build();
     Show();
 }
