@@ -3,6 +3,8 @@
 // Update commands.
 #pragma once
 
+#include "data/instrument_identity.h"
+
 #include "shell/transfer_runner.h"
 
 #include <QString>
@@ -65,6 +67,10 @@ protected:
 private:
     bool SwitchView(int command);
     bool RunDatalogUpdate(TransferKind kind);
+    // "p%08d" once nothing is missing (the document is modified when the title changes).
+    void ApplyCompleteTitle();
+    // Another instrument answered an update: say which and offer to open it on its own.
+    void OfferOtherInstrument(const CInstrumentIdentity& found);
     void OnPageClicked(QListWidgetItem* item);
     void PostCommand(int command);
     void MarkCurrentPage();

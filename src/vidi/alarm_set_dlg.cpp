@@ -7,6 +7,10 @@ namespace vidi {
 
 void CAlarmSetDlg::DoTransfer()
 {
+    if (!ConfirmInstrument()) { // nothing is written to another instrument
+        CloseWhenDone();
+        return;
+    }
     CSentrova& r = *m_record;
     SetProgressRange(r.general.installedCount);
     TransferMode(1);
