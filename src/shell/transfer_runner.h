@@ -16,6 +16,10 @@ class CVellApp;
 enum class TransferKind { GeneralInformation, PeriodicDatalog, SessionDatalog };
 
 struct CTransferOutcome {
+    CTransferOutcome(bool ok_ = false, bool cancelled_ = false, bool transferIncomplete_ = false)
+        : ok(ok_), cancelled(cancelled_), transferIncomplete(transferIncomplete_)
+    {
+    }
     bool ok = false;                 // the transfer's own result
     bool cancelled = false;          // the user pressed Cancel
     bool transferIncomplete = false; // the transfer's incomplete flag
