@@ -153,9 +153,11 @@ TEST(ChildFrame, MissingDatalogAsksAndUpdatesThroughTheMainWindow)
     s.runner.action = nullptr;
     s.child->ShowPage(cmd::kPageSession);
     s.Settle();
-    EXPECT_EQ(s.messages.shown.back(), kAskSession);
+    ASSERT_GE(s.messages.shown.size(), 2u);
+    EXPECT_EQ(s.messages.shown[s.messages.shown.size() - 2], kAskSession);
+    EXPECT_EQ(s.messages.shown.back(), "Unable To Read Instrument Data"); // the update failed and says so
     EXPECT_EQ(s.runner.kinds.back(), TransferKind::SessionDatalog);
-    EXPECT_EQ(s.child->CurrentPage(), cmd::kPagePeriodic); // the update failed
+    EXPECT_EQ(s.child->CurrentPage(), cmd::kPagePeriodic);
 }
 
 TEST(ChildFrame, ChartsWithoutDataRunTheUpdateAtOnce)
