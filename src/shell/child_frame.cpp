@@ -182,6 +182,8 @@ pages::RunResult CChildFrame::RunOnInstrument(CThreadDlg& transfer)
 {
     if (m_app.OperationRunning()) return pages::RunResult::Failed;
     pages::RunResult result = pages::RunResult::PortFailed;
+    // Nothing is read from or written to an instrument other than the document's own.
+    transfer.ExpectInstrument(IdentityOf(*m_doc->Record()));
     m_app.SetAutoDetect(false);
     {
         CVellApp::COperationScope operation(m_app);
@@ -189,10 +191,12 @@ pages::RunResult CChildFrame::RunOnInstrument(CThreadDlg& transfer)
             CTransferHost host(this, m_app.transferHooks);
             CVellApp::CHostScope scope(m_app, host);
             result = transfer.RunTransfer(*m_doc->Record(), host) ? pages::RunResult::Done : pages::RunResult::Failed;
+            if (transfer.MetOtherInstrument()) result = pages::RunResult::OtherInstrument;
         }
         m_app.ClosePort();
     }
     m_app.SetAutoDetect(true);
+    if (result == pages::RunResult::OtherInstrument) OfferOtherInstrument(transfer.FoundInstrument());
     return result;
 }
 

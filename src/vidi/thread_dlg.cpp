@@ -64,7 +64,7 @@ bool CThreadDlg::RunTransfer(CSentrova& record, ITransferHost& host)
     m_observer = &g_nullObserver;
     if (m_incomplete && m_app.Settings().errorDetail) host.ShowMessageData(*this);
     const bool result = !m_incomplete && !m_cancel;
-    if (!m_cancel) record.lastTransferTime = COleDateTime::Current();
+    if (!m_cancel && !m_otherInstrument) record.lastTransferTime = COleDateTime::Current();
     return result;
 }
 

@@ -65,8 +65,8 @@ public:
     CThreadDlg& operator=(const CThreadDlg&) = delete;
 
     // The whole transfer on `record`: starts the worker, lets the host run the modal
-    // part, then reports. True when complete and not cancelled. Unless cancelled, the
-    // record's last transfer time becomes now.
+    // part, then reports. True when complete and not cancelled. Unless cancelled or
+    // another instrument answered, the record's last transfer time becomes now.
     virtual bool RunTransfer(CSentrova& record, ITransferHost& host);
 
     // Starts the worker without a dialog (auto-detection). False if no thread started.

@@ -80,7 +80,6 @@ TEST(Identity, EveryTransferStopsAtAnotherInstrument)
         EXPECT_EQ(dlg->FoundInstrument().serialNumber, SerialOnPort(rig)) << c.name;
         EXPECT_NE(dlg->FoundInstrument().serialNumber, own) << c.name;
         EXPECT_EQ(rig.Received(), c.received) << c.name;
-        copy.lastTransferTime = record->lastTransferTime;
         EXPECT_EQ(BuildDocumentImage(copy), before) << c.name;
     }
 }

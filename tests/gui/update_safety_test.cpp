@@ -6,6 +6,7 @@
 
 #include "data/format.h"
 #include "document/document_image.h"
+#include "vidi/alarm_set_dlg.h"
 #include "vidi/command_catalogue.h"
 #include "shell/child_frame.h"
 #include "shell/main_frame.h"
@@ -162,6 +163,16 @@ TEST(UpdateSafety, AnotherInstrumentOnThePortChangesNothing)
         EXPECT_NE(r.code, vidi::cmd::kReadPeriodic) << r.Text();
         EXPECT_NE(r.code, vidi::cmd::kReadSession) << r.Text();
     }
+
+    // A settings write from a page goes the same way: nothing is sent to the other instrument.
+    s.server->ClearReceived();
+    s.messages.shown.clear();
+    s.messages.answers = {MsgAnswer::No};
+    CAlarmSetDlg write(s.app->PortManager());
+    EXPECT_EQ(child->RunOnInstrument(write), pages::RunResult::OtherInstrument);
+    EXPECT_EQ(s.messages.shown.size(), 1u);
+    for (const sim::CReceived& r : s.server->Received()) EXPECT_EQ(r.code, vidi::cmd::kIdentify) << r.Text();
+    EXPECT_EQ(BuildDocumentImage(*doc->Record()), before);
 
     // Yes opens the instrument on the port as a new document.
     s.messages.shown.clear();
