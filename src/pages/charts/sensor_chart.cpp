@@ -4,6 +4,7 @@
 #include "views/alarm_chart/chart_reduce.h"
 
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGraphicsItem>
@@ -59,7 +60,7 @@ CSensorChart::CSensorChart(CChartSeries series, QWidget* parent) : QChartView(pa
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_font = font();
-    m_font.setPointSizeF(7);
+    SetLabelPointSize(7);
 
     auto* c = new QChart;
     c->setBackgroundRoundness(0);
@@ -120,14 +121,14 @@ void CSensorChart::SetInteractive(bool on)
     m_interactive = on;
     setMouseTracking(on);
     setFocusPolicy(on ? Qt::StrongFocus : Qt::NoFocus);
-    m_font.setPointSizeF(on ? 8.5 : 7);
-    m_axisY->setLabelsFont(m_font);
+    SetLabelPointSize(on ? 8.5 : 7);
 }
 
 void CSensorChart::SetLabelPointSize(qreal points)
 {
-    m_font.setPointSizeF(points);
-    m_axisY->setLabelsFont(m_font);
+    // In pixels of the chart's scene: the same size on screen and scaled onto a printer.
+    m_font.setPixelSize(std::max(1, static_cast<int>(std::lround(points * 96.0 / 72.0))));
+    if (m_axisY) m_axisY->setLabelsFont(m_font);
 }
 
 void CSensorChart::SetLeader(CSensorChart* leader)
@@ -372,6 +373,9 @@ void CSensorChart::Render(QPainter& painter, const QRectF& target, bool printing
 {
     const QSizeF size = chart()->size();
     if (size.isEmpty()) return;
+    // Pending layout work (axes following a new range) is done before the picture is taken.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (QGraphicsLayout* layout = chart()->layout()) layout->activate();
     const double scale = target.width() * painter.transform().m11() / size.width();
     SetLineWidth(views::SeriesLineWidth(printing, scale));
     scene()->render(&painter, target, QRectF(QPointF(0, 0), size), Qt::IgnoreAspectRatio);
