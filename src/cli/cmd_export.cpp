@@ -4,6 +4,7 @@
 
 #include "grid/grid_export.h"
 #include "views/alarm_chart/alarm_grid.h"
+#include "views/alarm_chart/chart_page.h"
 #include "views/datalog/periodic_page.h"
 #include "views/datalog/session_page.h"
 #include "views/instrument/report_page.h"
@@ -27,6 +28,7 @@ const CPageRow kPages[] = {
     {"periodic", views::BuildPeriodicPage},
     {"session", views::BuildSessionPage},
     {"alarms", AlarmsPage},
+    {"charts", views::ChartPageOf},
 };
 
 } // namespace
@@ -44,10 +46,14 @@ int RunExport(const Args& args)
     const CPageRow* row = nullptr;
     for (const CPageRow& p : kPages)
         if (p.name == page) row = &p;
-    if (!row) return UsageError("export", "unknown page '" + page + "' (general, periodic, session or alarms)");
+    if (!row) return UsageError("export", "unknown page '" + page + "' (general, periodic, session, alarms or charts)");
 
     CSentrova record;
     if (!OpenForCli(rest[0], record)) return kExitUnreadable;
+    if (page == "charts" && record.instrumentClass == '3') {
+        std::fprintf(stderr, "vidi: This Option is not available for this instrument\n");
+        return kExitUsage;
+    }
     const grid::CGrid grid = row->build(record);
 
     if (!hasOutput) {

@@ -85,9 +85,8 @@ void WriteShortHeader(grid::CGrid& g, const CSentrova& r)
     }
 }
 
-void WriteLegend(grid::CGrid& g, const CSentrova& r)
+void WriteLegend(grid::CGrid& g, const CChartSettings& cs)
 {
-    const CChartSettings& cs = r.chart;
     const char* fmt = "%m/%d/%y %I:%M %p";
     const COleDateTime& from = cs.useTimeRange ? cs.rangeStart : cs.firstReadingTime;
     const COleDateTime& to = cs.useTimeRange ? cs.rangeEnd : cs.lastReadingTime;
@@ -143,7 +142,9 @@ void RecordReadingSpan(CSentrova& r)
     r.chart.lastReadingTime = COleDateTime::FromTime(items.back().time);
 }
 
-void FillChartGrid(grid::CGrid& g, const CSentrova& r)
+namespace {
+
+void FillGrid(grid::CGrid& g, const CSentrova& r, const CChartSettings& settings)
 {
     if (g.RowCount() < kLegendRow) g.SetRowCount(kLegendRow);
     if (g.ColCount() < 10) g.SetColCount(10);
@@ -156,14 +157,30 @@ void FillChartGrid(grid::CGrid& g, const CSentrova& r)
     if (UsesShortLayout(r)) WriteShortHeader(g, r);
     else WriteFullHeader(g, r);
     for (const CChartCell& cell : ChartCells(r)) g.SetCovered(cell.range);
-    WriteLegend(g, r);
+    WriteLegend(g, settings);
 }
+
+} // namespace
+
+void FillChartGrid(grid::CGrid& g, const CSentrova& r) { FillGrid(g, r, r.chart); }
 
 grid::CGrid BuildChartPage(CSentrova& r)
 {
     grid::CGrid g = grid::LayoutOrEmpty(ChartLayoutName(r));
     RecordReadingSpan(r);
     FillChartGrid(g, r);
+    return g;
+}
+
+grid::CGrid ChartPageOf(const CSentrova& r)
+{
+    grid::CGrid g = grid::LayoutOrEmpty(ChartLayoutName(r));
+    CChartSettings settings = r.chart;
+    if (!r.pdl.Items().empty()) {
+        settings.firstReadingTime = COleDateTime::FromTime(r.pdl.Items().front().time);
+        settings.lastReadingTime = COleDateTime::FromTime(r.pdl.Items().back().time);
+    }
+    FillGrid(g, r, settings);
     return g;
 }
 
