@@ -18,11 +18,13 @@ constexpr int kUpdateGeneral = 32783;
 constexpr int kUpdatePeriodic = 32784;
 constexpr int kUpdateSession = 32785;
 constexpr int kPageOptions = 32786;
+constexpr int kReportOptions = 32787;
 constexpr int kExportFile = 32788;
 constexpr int kChartFirst = 32789;  // range 32789 .. 32796 of the View, Charts submenu
 constexpr int kChartLast = 32796;
 constexpr int kShortcutButtons = 32797;
 constexpr int kZoomOut = 53506;
+constexpr int kZoomOutAll = 53511;
 } // namespace cmd
 
 // The single-sensor chart command of sensor 1..5 (View, Charts, items 1 to 5).

@@ -3,6 +3,7 @@
 #include "grid/qt/export_file.h"
 #include "grid/qt/grid_printer.h"
 #include "grid/qt/grid_view.h"
+#include "shell/chart_pages.h"
 #include "shell/commands.h"
 #include "shell/vell_doc.h"
 #include "views/datalog/periodic_page.h"
@@ -60,6 +61,9 @@ void CGridPage::ExportFile(QWidget* parent) { grid::ExportGridFile(parent, m_gri
 
 QWidget* CGridPageFactory::CreatePage(int command, CVellDoc& doc, QWidget* parent)
 {
+    if (command == cmd::kPageCharts || SensorOfChartCommand(command) > 0) {
+        if (QWidget* page = CreateChartPage(command, doc, parent)) return page;
+    }
     const BuildFn build = BuilderOf(command);
     if (!build || !doc.Record()) return m_fallback.CreatePage(command, doc, parent);
     CBusyCursor busy;

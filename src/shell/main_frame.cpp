@@ -114,6 +114,7 @@ void CMainFrame::CreateActions()
     zoom->setData(cmd::kZoomOut);
     zoom->setEnabled(false);
     m_commands[cmd::kZoomOut] = zoom;
+    connect(zoom, &QAction::triggered, this, [this] { RunCommand(cmd::kZoomOut); });
     // F11: the Password dialog, in no menu.
     auto* password = new QAction("Password", this);
     password->setShortcut(Qt::Key_F11);
@@ -160,6 +161,9 @@ void CMainFrame::CreateMenus()
             m_chartMenu->addSeparator();
             for (int sensor = 1; sensor <= 5; ++sensor)
                 AddCommand(m_chartMenu, SensorChartCommand(sensor), QString("&%1: -----").arg(sensor));
+            m_chartMenu->addSeparator();
+            m_chartMenu->addAction(m_commands[cmd::kZoomOut]);
+            AddCommand(m_chartMenu, cmd::kZoomOutAll, "Zoom Out &All");
             connect(m_chartMenu, &QMenu::aboutToShow, this, &CMainFrame::UpdateChartMenu);
             continue;
         }
@@ -185,6 +189,7 @@ void CMainFrame::CreateMenus()
 
     QMenu* options = bar->addMenu("&Options");
     AddCommand(options, cmd::kGeneralOptions, "&General...");
+    m_documentActions << AddCommand(options, cmd::kReportOptions, "&Report...");
 
     m_windowMenu = bar->addMenu("&Window");
     m_windowMenu->addAction("&Cascade", m_mdi, &QMdiArea::cascadeSubWindows);
@@ -324,6 +329,16 @@ void CMainFrame::RunCommand(int command)
     case cmd::kUpdateGeneral: if (child) child->OnUpdateGeneral(); break;
     case cmd::kUpdatePeriodic: if (child) child->OnUpdatePeriodic(); break;
     case cmd::kUpdateSession: if (child) child->OnUpdateSession(); break;
+    case cmd::kReportOptions:
+    case cmd::kZoomOut:
+    case cmd::kZoomOutAll:
+        if (auto* chart = child ? dynamic_cast<IChartPage*>(child->Page()) : nullptr) {
+            if (command == cmd::kZoomOut) chart->ZoomOut();
+            else if (command == cmd::kZoomOutAll) chart->ZoomOutAll();
+            // After OK the page is built again through its own command.
+            else if (chart->ReportOptions(this)) child->ShowPage(child->CurrentPage());
+        }
+        break;
     default:
         if (child) child->ShowPage(command);
         break;
@@ -343,6 +358,10 @@ void CMainFrame::UpdateMenus()
         if (QAction* action = StandardAction(name)) action->setEnabled(printable != nullptr);
     for (const char* name : {"fileSave", "fileSaveButton", "fileSaveAs", "fileClose", "editUndo", "editCut", "editCopy", "editPaste"})
         if (QAction* action = StandardAction(name)) action->setEnabled(hasDocument);
+    auto* chart = child ? dynamic_cast<IChartPage*>(child->Page()) : nullptr;
+    if (QAction* action = Action(cmd::kReportOptions)) action->setEnabled(chart != nullptr);
+    for (int command : {cmd::kZoomOut, cmd::kZoomOutAll})
+        if (QAction* action = Action(command)) action->setEnabled(chart && chart->CanZoom());
     UpdateChartMenu();
 }
 

@@ -31,6 +31,17 @@ public:
     virtual void ExportFile(QWidget* parent) = 0;
 };
 
+// What a chart page offers the frame: Options, Report (the Chart Options dialog; true when
+// the page is to be built again) and the chart zoom commands.
+class IChartPage {
+public:
+    virtual ~IChartPage() = default;
+    virtual bool ReportOptions(QWidget* parent) = 0;
+    virtual bool CanZoom() const = 0; // the page has a zoomable chart
+    virtual void ZoomOut() = 0;
+    virtual void ZoomOutAll() = 0;
+};
+
 class IPageFactory {
 public:
     virtual ~IPageFactory() = default;
