@@ -50,6 +50,7 @@ public:
     {
         if constexpr (requires(Page& p) { p.Grid(); }) grid::ExportGridFile(parent, m_page->Grid(), windowTitle() + ".txt");
     }
+    bool CanExport() const override { return requires(Page& p) { p.Grid(); }; }
     bool ReportOptions(QWidget* parent) override { return pages::RunChartOptions(parent, m_record); }
     bool CanZoom() const override
     {

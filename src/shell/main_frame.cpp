@@ -356,6 +356,7 @@ void CMainFrame::UpdateMenus()
     auto* printable = child ? dynamic_cast<IPrintablePage*>(child->Page()) : nullptr;
     for (const char* name : {"filePrint", "filePrintPreview", "fileExport", "filePrintButton"})
         if (QAction* action = StandardAction(name)) action->setEnabled(printable != nullptr);
+    if (QAction* action = StandardAction("fileExport")) action->setEnabled(printable && printable->CanExport());
     for (const char* name : {"fileSave", "fileSaveButton", "fileSaveAs", "fileClose", "editUndo", "editCut", "editCopy", "editPaste"})
         if (QAction* action = StandardAction(name)) action->setEnabled(hasDocument);
     auto* chart = child ? dynamic_cast<IChartPage*>(child->Page()) : nullptr;

@@ -29,6 +29,8 @@ public:
     virtual ~IPrintablePage() = default;
     virtual void Print(QPrinter& printer) = 0;
     virtual void ExportFile(QWidget* parent) = 0;
+    // Pages that print but have no text export (a single chart) say so.
+    virtual bool CanExport() const { return true; }
 };
 
 // What a chart page offers the frame: Options, Report (the Chart Options dialog; true when

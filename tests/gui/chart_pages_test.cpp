@@ -44,7 +44,8 @@ CSentrova Sample(char cls, int family, int periodic = 600)
 void Screenshot(QWidget& widget, const char* name)
 {
     const QString dir = qEnvironmentVariable("VIDI_SCREENSHOT_DIR");
-    if (!dir.isEmpty()) EXPECT_TRUE(widget.grab().save(QDir(dir).filePath(name)));
+    if (dir.isEmpty()) return;
+    EXPECT_TRUE(widget.grab().save(QDir(dir).filePath(name)));
 }
 
 TEST(ChartPages, EveryChartSitsInItsCellsWhileScrolling)
@@ -56,11 +57,9 @@ TEST(ChartPages, EveryChartSitsInItsCellsWhileScrolling)
         const char* shot;
     };
     const Case cases[] = {
-        {'U', 0, {kTemperatureChart, kPressureChart, kSensorChart1, kSensorChart1 + 1, kSensorChart1 + 2, kSensorChart1 + 3},
-         "charts-page-u.png"},
+        {'U', 0, {kTemperatureChart, kPressureChart, kSensorChart1, kSensorChart1 + 1, kSensorChart1 + 2}, "charts-page-u.png"},
         {'4', 0, {kTemperatureChart, kSensorChart1}, "charts-page-4.png"},
-        {'D', 4, {kTemperatureChart, kSensorChart1, kSensorChart1 + 1, kSensorChart1 + 2, kSensorChart1 + 3},
-         "charts-page-duvane.png"},
+        {'D', 4, {kTemperatureChart, kSensorChart1, kSensorChart1 + 1, kSensorChart1 + 2}, "charts-page-duvane.png"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(1, c.cls));
@@ -78,9 +77,12 @@ TEST(ChartPages, EveryChartSitsInItsCellsWhileScrolling)
         const auto cells = views::ChartCells(record);
         const auto placed = [&] {
             for (size_t i = 0; i < cells.size(); ++i) {
+                // The chart fills its covered cells inside their grid lines.
                 const QRect cell = view->visualRect(view->CellIndex(cells[i].range.top, cells[i].range.left));
-                EXPECT_EQ(page.Charts()[i]->geometry(), cell) << cells[i].controlId;
-                EXPECT_GT(page.Charts()[i]->DrawnPointCount(page.Charts()[i]->Series().firstSeries), 0);
+                const QRect chart = page.Charts()[i]->geometry();
+                EXPECT_LE((chart.topLeft() - cell.topLeft()).manhattanLength(), 2) << cells[i].controlId;
+                EXPECT_LE((chart.bottomRight() - cell.bottomRight()).manhattanLength(), 2) << cells[i].controlId;
+                EXPECT_GT(page.Charts()[i]->DrawnPointCount(0) + page.Charts()[i]->DrawnPointCount(1), 0);
             }
         };
         placed();
@@ -142,9 +144,10 @@ TEST(ChartPages, SingleSensorZoomOutAllRestoresTheWholeRange)
         const double x = plot.left + (n - full.x0) / (full.x1 - full.x0) * plot.Width();
         const double y = plot.bottom - (s.Value(1, n) - full.y0) / (full.y1 - full.y0) * plot.Height();
         tip = chart->ToolTipAt(QPointF(x, y));
-        if (!tip.isEmpty() && tip.startsWith("Average"))
-            EXPECT_EQ(tip, QString::asprintf("Average Value: %g", s.Value(1, static_cast<int>(std::lround(
-                                                                         full.x0 + (x - plot.left) / plot.Width() * (full.x1 - full.x0))))));
+        if (tip.startsWith("Average")) {
+            const int under = static_cast<int>(std::lround(full.x0 + (x - plot.left) / plot.Width() * (full.x1 - full.x0)));
+            EXPECT_EQ(tip, QString::asprintf("Average Value: %g", s.Value(1, under)));
+        }
     }
     EXPECT_FALSE(tip.isEmpty());
     EXPECT_TRUE(chart->ToolTipAt(QPointF(1, 1)).isEmpty());

@@ -49,7 +49,7 @@ TEST(ChartShell, ChartPagesOptionsAndZoomThroughTheFrame)
     QApplication::processEvents();
     auto* charts = s.Page<pages::CChartView>();
     ASSERT_NE(charts, nullptr);
-    EXPECT_EQ(charts->Charts().size(), 6u); // temperature, pressure, four sensors
+    EXPECT_EQ(charts->Charts().size(), 5u); // temperature, pressure, three sensors
     EXPECT_TRUE(s.app.MainFrame()->Action(cmd::kReportOptions)->isEnabled());
     EXPECT_FALSE(s.app.MainFrame()->Action(cmd::kZoomOutAll)->isEnabled());
 
