@@ -8,7 +8,7 @@
 #include "pages/charts/chart_view.h"
 #include "pages/charts/sensor_chart.h"
 #include "shell/child_frame.h"
-#include "shell/grid_pages.h"
+#include "pages/page_factory.h"
 #include "shell/main_frame.h"
 #include "shell/vell_doc.h"
 #include "sim/sample_record.h"
@@ -24,7 +24,7 @@ namespace {
 struct ChartShell {
     CScriptedMessages messages;
     CFakeRunner runner;
-    CGridPageFactory pages;
+    pages::CPageFactory pages;
     CVellApp app{CShellServices{&messages, {}, &runner, &pages}};
     CChildFrame* child = nullptr;
 

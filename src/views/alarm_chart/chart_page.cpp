@@ -172,16 +172,4 @@ grid::CGrid BuildChartPage(CSentrova& r)
     return g;
 }
 
-grid::CGrid ChartPageOf(const CSentrova& r)
-{
-    grid::CGrid g = grid::LayoutOrEmpty(ChartLayoutName(r));
-    CChartSettings settings = r.chart;
-    if (!r.pdl.Items().empty()) {
-        settings.firstReadingTime = COleDateTime::FromTime(r.pdl.Items().front().time);
-        settings.lastReadingTime = COleDateTime::FromTime(r.pdl.Items().back().time);
-    }
-    FillGrid(g, r, settings);
-    return g;
-}
-
 } // namespace vidi::views

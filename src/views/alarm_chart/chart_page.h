@@ -32,8 +32,5 @@ void RecordReadingSpan(CSentrova& record);
 // Header, sensor blocks, chart ranges and legend row on the chosen layout.
 void FillChartGrid(grid::CGrid& grid, const CSentrova& record);
 grid::CGrid BuildChartPage(CSentrova& record);
-// The same page for a record that is only read (the text export): the span is shown but
-// not recorded.
-grid::CGrid ChartPageOf(const CSentrova& record);
 
 } // namespace vidi::views

@@ -1,18 +1,17 @@
-#include "shell/chart_pages.h"
+#include "pages/charts/chart_page_widget.h"
 
 #include "grid/qt/export_file.h"
 #include "pages/charts/chart_opts.h"
 #include "pages/charts/chart_single.h"
 #include "pages/charts/chart_view.h"
 #include "pages/charts/sensor_chart.h"
-#include "shell/commands.h"
-#include "shell/page_factory.h"
-#include "shell/vell_doc.h"
+#include "pages/page_factory.h"
+#include "views/page_registry.h"
 
 #include <QGuiApplication>
 #include <QVBoxLayout>
 
-namespace vidi::shell {
+namespace vidi::pages {
 
 namespace {
 
@@ -24,11 +23,12 @@ public:
     CBusyCursor& operator=(const CBusyCursor&) = delete;
 };
 
-// Holds one chart page widget and answers the frame's commands for it.
+// Holds one chart page and answers the frame's commands for it.
 template <typename Page>
 class CChartHost : public QWidget, public IPrintablePage, public IChartPage {
 public:
-    CChartHost(Page* page, CSentrova& record, QWidget* parent) : QWidget(parent), m_page(page), m_record(record)
+    CChartHost(Page* page, int command, IPageHost& host, QWidget* parent)
+        : QWidget(parent), m_page(page), m_command(command), m_host(host)
     {
         setObjectName("page");
         auto* layout = new QVBoxLayout(this);
@@ -39,8 +39,6 @@ public:
         setFocusProxy(page);
     }
 
-    Page* Chart() const { return m_page; }
-
     void Print(QPrinter& printer) override
     {
         CBusyCursor busy;
@@ -48,14 +46,17 @@ public:
     }
     void ExportFile(QWidget* parent) override
     {
-        if constexpr (requires(Page& p) { p.Grid(); }) grid::ExportGridFile(parent, m_page->Grid(), windowTitle() + ".txt");
+        if constexpr (requires(Page& p) { p.Grid(); })
+            grid::ExportGridFile(parent, m_page->Grid(), m_host.DocumentTitle() + ".txt");
     }
     bool CanExport() const override { return requires(Page& p) { p.Grid(); }; }
-    bool ReportOptions(QWidget* parent) override { return pages::RunChartOptions(parent, m_record); }
-    bool CanZoom() const override
+
+    void ReportOptions(QWidget* parent) override
     {
-        return requires(Page& p) { p.Chart()->ZoomOutAll(); };
+        // After OK the page is built again through its own command.
+        if (RunChartOptions(parent, m_host.Record())) m_host.PostCommand(m_command);
     }
+    bool CanZoom() const override { return requires(Page& p) { p.Chart()->ZoomOutAll(); }; }
     void ZoomOut() override
     {
         if constexpr (requires(Page& p) { p.Chart()->ZoomOut(); }) m_page->Chart()->ZoomOut();
@@ -67,27 +68,22 @@ public:
 
 private:
     Page* m_page;
-    CSentrova& m_record;
+    int m_command;
+    IPageHost& m_host;
 };
 
 } // namespace
 
-QWidget* CreateChartPage(int command, CVellDoc& doc, QWidget* parent)
+QWidget* MakeChartPage(int command, IPageHost& host, QWidget* parent)
 {
-    CSentrova* record = doc.Record();
-    if (!record) return nullptr;
     CBusyCursor busy;
-    if (command == cmd::kPageCharts) {
-        auto* host = new CChartHost<pages::CChartView>(new pages::CChartView(*record, doc.Title()), *record, parent);
-        host->setWindowTitle(doc.Title());
-        return host;
-    }
-    const int sensor = SensorOfChartCommand(command);
-    if (sensor < 1 || sensor > 5) return nullptr;
-    auto* page = new pages::CChartSingle(views::BuildSensorChart(*record, sensor - 1), doc.Title());
-    auto* host = new CChartHost<pages::CChartSingle>(page, *record, parent);
-    host->setWindowTitle(doc.Title());
-    return host;
+    CSentrova& record = host.Record();
+    if (command == views::kPageCharts)
+        return new CChartHost<CChartView>(new CChartView(record, host.DocumentTitle()), command, host, parent);
+    const int sensor = views::SensorOfChartCommand(command);
+    if (sensor < 1) return nullptr;
+    auto* page = new CChartSingle(views::BuildSensorChart(record, sensor - 1), host.DocumentTitle());
+    return new CChartHost<CChartSingle>(page, command, host, parent);
 }
 
-} // namespace vidi::shell
+} // namespace vidi::pages
