@@ -22,12 +22,10 @@ public:
     virtual bool CanExport() const { return true; }
 };
 
-// What a chart page offers the frame: Options, Report (the Chart Options dialog; after OK
-// the page posts its own command, which builds it again) and the chart zoom commands.
+// What a chart page offers the frame besides its Report options: the chart zoom commands.
 class IChartPage {
 public:
     virtual ~IChartPage() = default;
-    virtual void ReportOptions(QWidget* parent) = 0;
     virtual bool CanZoom() const = 0; // the page has a zoomable chart
     virtual void ZoomOut() = 0;
     virtual void ZoomOutAll() = 0;

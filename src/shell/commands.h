@@ -20,7 +20,6 @@ constexpr int kUpdateGeneral = 32783;
 constexpr int kUpdatePeriodic = 32784;
 constexpr int kUpdateSession = 32785;
 constexpr int kPageOptions = views::kPageOptions;
-constexpr int kReportOptions = 32787;
 constexpr int kExportFile = 32788;
 constexpr int kChartFirst = 32789;  // range 32789 .. 32796 of the View, Charts submenu
 constexpr int kChartLast = 32796;

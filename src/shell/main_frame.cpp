@@ -2,6 +2,7 @@
 
 #include "pages/messages.h"
 #include "pages/page_factory.h"
+#include "pages/report_options/report_options.h"
 #include "shell/about_dlg.h"
 #include "shell/child_frame.h"
 #include "shell/commands.h"
@@ -189,7 +190,7 @@ void CMainFrame::CreateMenus()
 
     QMenu* options = bar->addMenu("&Options");
     AddCommand(options, cmd::kGeneralOptions, "&General...");
-    m_documentActions << AddCommand(options, cmd::kReportOptions, "&Report...");
+    m_documentActions << AddCommand(options, pages::kReportOptionsCommand, "&Report...");
 
     m_windowMenu = bar->addMenu("&Window");
     m_windowMenu->addAction("&Cascade", m_mdi, &QMdiArea::cascadeSubWindows);
@@ -329,13 +330,14 @@ void CMainFrame::RunCommand(int command)
     case cmd::kUpdateGeneral: if (child) child->OnUpdateGeneral(); break;
     case cmd::kUpdatePeriodic: if (child) child->OnUpdatePeriodic(); break;
     case cmd::kUpdateSession: if (child) child->OnUpdateSession(); break;
-    case cmd::kReportOptions:
+    case pages::kReportOptionsCommand:
+        if (auto* page = child ? dynamic_cast<pages::IReportOptionsPage*>(child->Page()) : nullptr) page->ReportOptions(this);
+        break;
     case cmd::kZoomOut:
     case cmd::kZoomOutAll:
         if (auto* chart = child ? dynamic_cast<pages::IChartPage*>(child->Page()) : nullptr) {
             if (command == cmd::kZoomOut) chart->ZoomOut();
-            else if (command == cmd::kZoomOutAll) chart->ZoomOutAll();
-            else chart->ReportOptions(this);
+            else chart->ZoomOutAll();
         }
         break;
     default:
@@ -356,10 +358,12 @@ void CMainFrame::UpdateMenus()
     for (const char* name : {"filePrint", "filePrintPreview", "fileExport", "filePrintButton"})
         if (QAction* action = StandardAction(name)) action->setEnabled(printable != nullptr);
     if (QAction* action = StandardAction("fileExport")) action->setEnabled(printable && printable->CanExport());
+    auto* reportOptions = child ? dynamic_cast<pages::IReportOptionsPage*>(child->Page()) : nullptr;
+    if (auto it = m_commands.find(pages::kReportOptionsCommand); it != m_commands.end())
+        it->second->setEnabled(reportOptions && reportOptions->HasReportOptions());
     for (const char* name : {"fileSave", "fileSaveButton", "fileSaveAs", "fileClose", "editUndo", "editCut", "editCopy", "editPaste"})
         if (QAction* action = StandardAction(name)) action->setEnabled(hasDocument);
     auto* chart = child ? dynamic_cast<pages::IChartPage*>(child->Page()) : nullptr;
-    if (QAction* action = Action(cmd::kReportOptions)) action->setEnabled(chart != nullptr);
     for (int command : {cmd::kZoomOut, cmd::kZoomOutAll})
         if (QAction* action = Action(command)) action->setEnabled(chart && chart->CanZoom());
     UpdateChartMenu();

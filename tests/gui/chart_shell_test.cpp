@@ -9,6 +9,7 @@
 #include "pages/charts/sensor_chart.h"
 #include "shell/child_frame.h"
 #include "pages/page_factory.h"
+#include "pages/report_options/report_options.h"
 #include "shell/main_frame.h"
 #include "shell/vell_doc.h"
 #include "sim/sample_record.h"
@@ -50,7 +51,7 @@ TEST(ChartShell, ChartPagesOptionsAndZoomThroughTheFrame)
     auto* charts = s.Page<pages::CChartView>();
     ASSERT_NE(charts, nullptr);
     EXPECT_EQ(charts->Charts().size(), 5u); // temperature, pressure, three sensors
-    EXPECT_TRUE(s.app.MainFrame()->Action(cmd::kReportOptions)->isEnabled());
+    EXPECT_TRUE(s.app.MainFrame()->Action(pages::kReportOptionsCommand)->isEnabled());
     EXPECT_FALSE(s.app.MainFrame()->Action(cmd::kZoomOutAll)->isEnabled());
 
     // Options, Report: Chart Options; Apply builds the page again with the range switched on.
@@ -59,7 +60,7 @@ TEST(ChartShell, ChartPagesOptionsAndZoomThroughTheFrame)
             if (auto* d = qobject_cast<pages::CChartOpts*>(w); d && d->isVisible()) return d->accept();
         ADD_FAILURE() << "no Chart Options dialog";
     });
-    s.app.MainFrame()->Action(cmd::kReportOptions)->trigger();
+    s.app.MainFrame()->Action(pages::kReportOptionsCommand)->trigger();
     QApplication::processEvents();
     EXPECT_TRUE(s.child->Document().Record()->chart.useTimeRange);
     EXPECT_NE(s.Page<pages::CChartView>(), charts);

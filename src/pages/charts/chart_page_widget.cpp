@@ -6,6 +6,7 @@
 #include "pages/charts/chart_view.h"
 #include "pages/charts/sensor_chart.h"
 #include "pages/page_factory.h"
+#include "pages/report_options/report_options.h"
 #include "views/page_registry.h"
 
 #include <QGuiApplication>
@@ -25,7 +26,7 @@ public:
 
 // Holds one chart page and answers the frame's commands for it.
 template <typename Page>
-class CChartHost : public QWidget, public IPrintablePage, public IChartPage {
+class CChartHost : public QWidget, public IPrintablePage, public IReportOptionsPage, public IChartPage {
 public:
     CChartHost(Page* page, int command, IPageHost& host, QWidget* parent)
         : QWidget(parent), m_page(page), m_command(command), m_host(host)
@@ -51,9 +52,10 @@ public:
     }
     bool CanExport() const override { return requires(Page& p) { p.Grid(); }; }
 
+    bool HasReportOptions() const override { return true; }
+    // Chart Options; after OK the page is built again through its own command.
     void ReportOptions(QWidget* parent) override
     {
-        // After OK the page is built again through its own command.
         if (RunChartOptions(parent, m_host.Record())) m_host.PostCommand(m_command);
     }
     bool CanZoom() const override { return requires(Page& p) { p.Chart()->ZoomOutAll(); }; }
