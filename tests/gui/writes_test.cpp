@@ -199,6 +199,15 @@ TEST(WritePages, ResponseFactorsReadWrittenAndKeptInAFile)
     EXPECT_TRUE(s.Writes().empty());
     EXPECT_NE(s.messages.shown.back().find("10.6 Bulb RF 41.00 is not between 0.00 and 40.00"), std::string::npos);
     EXPECT_EQ(s.doc->Record()->rf.entries[3].factorTexts[1], "2.00");
+
+    // A write that fails says so; the record keeps the grid's values.
+    const_cast<grid::CGrid&>(g).SetValue(38, 4, "2.50");
+    s.server->Stop();
+    page->OnButton(views::kRFUpdateRow, views::kRFButtonColumn);
+    EXPECT_NE(std::find(s.messages.shown.begin(), s.messages.shown.end(),
+                        "Error Applying Changes!\n\nSettings may be partially set.\nTry applying the changes again."),
+              s.messages.shown.end());
+    EXPECT_EQ(s.doc->Record()->rf.entries[3].factorTexts[1], "2.50");
     CAlarmPageWidget::fileDialog = nullptr;
 }
 
