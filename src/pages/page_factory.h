@@ -18,6 +18,17 @@ public:
     virtual ~IPrintablePage() = default;
     virtual void Print(QPrinter& printer) = 0;
     virtual void ExportFile(QWidget* parent) = 0;
+    // Pages that print but have no text export (a single chart) say so.
+    virtual bool CanExport() const { return true; }
+};
+
+// What a chart page offers the frame besides its Report options: the chart zoom commands.
+class IChartPage {
+public:
+    virtual ~IChartPage() = default;
+    virtual bool CanZoom() const = 0; // the page has a zoomable chart
+    virtual void ZoomOut() = 0;
+    virtual void ZoomOutAll() = 0;
 };
 
 class IPageFactory {

@@ -25,6 +25,7 @@ constexpr int kChartFirst = 32789;  // range 32789 .. 32796 of the View, Charts 
 constexpr int kChartLast = 32796;
 constexpr int kShortcutButtons = 32797;
 constexpr int kZoomOut = 53506;
+constexpr int kZoomOutAll = 53511;
 } // namespace cmd
 
 // The pages and the single-sensor chart commands of the View, Charts submenu come from

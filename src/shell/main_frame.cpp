@@ -115,6 +115,7 @@ void CMainFrame::CreateActions()
     zoom->setData(cmd::kZoomOut);
     zoom->setEnabled(false);
     m_commands[cmd::kZoomOut] = zoom;
+    connect(zoom, &QAction::triggered, this, [this] { RunCommand(cmd::kZoomOut); });
     // F11: the Password dialog, in no menu.
     auto* password = new QAction("Password", this);
     password->setShortcut(Qt::Key_F11);
@@ -161,6 +162,9 @@ void CMainFrame::CreateMenus()
             m_chartMenu->addSeparator();
             for (int sensor = 1; sensor <= 5; ++sensor)
                 AddCommand(m_chartMenu, SensorChartCommand(sensor), QString("&%1: -----").arg(sensor));
+            m_chartMenu->addSeparator();
+            m_chartMenu->addAction(m_commands[cmd::kZoomOut]);
+            AddCommand(m_chartMenu, cmd::kZoomOutAll, "Zoom Out &All");
             connect(m_chartMenu, &QMenu::aboutToShow, this, &CMainFrame::UpdateChartMenu);
             continue;
         }
@@ -329,6 +333,13 @@ void CMainFrame::RunCommand(int command)
     case pages::kReportOptionsCommand:
         if (auto* page = child ? dynamic_cast<pages::IReportOptionsPage*>(child->Page()) : nullptr) page->ReportOptions(this);
         break;
+    case cmd::kZoomOut:
+    case cmd::kZoomOutAll:
+        if (auto* chart = child ? dynamic_cast<pages::IChartPage*>(child->Page()) : nullptr) {
+            if (command == cmd::kZoomOut) chart->ZoomOut();
+            else chart->ZoomOutAll();
+        }
+        break;
     default:
         if (child) child->ShowPage(command);
         break;
@@ -346,11 +357,15 @@ void CMainFrame::UpdateMenus()
     auto* printable = child ? dynamic_cast<pages::IPrintablePage*>(child->Page()) : nullptr;
     for (const char* name : {"filePrint", "filePrintPreview", "fileExport", "filePrintButton"})
         if (QAction* action = StandardAction(name)) action->setEnabled(printable != nullptr);
+    if (QAction* action = StandardAction("fileExport")) action->setEnabled(printable && printable->CanExport());
     auto* reportOptions = child ? dynamic_cast<pages::IReportOptionsPage*>(child->Page()) : nullptr;
     if (auto it = m_commands.find(pages::kReportOptionsCommand); it != m_commands.end())
         it->second->setEnabled(reportOptions && reportOptions->HasReportOptions());
     for (const char* name : {"fileSave", "fileSaveButton", "fileSaveAs", "fileClose", "editUndo", "editCut", "editCopy", "editPaste"})
         if (QAction* action = StandardAction(name)) action->setEnabled(hasDocument);
+    auto* chart = child ? dynamic_cast<pages::IChartPage*>(child->Page()) : nullptr;
+    for (int command : {cmd::kZoomOut, cmd::kZoomOutAll})
+        if (QAction* action = Action(command)) action->setEnabled(chart && chart->CanZoom());
     UpdateChartMenu();
 }
 

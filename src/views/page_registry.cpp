@@ -34,7 +34,7 @@ const CPageRow kPageRows[6] = {
     {"Session Data Log", "session", kPageSession, ":/icons/page_session_32.png", ":/icons/page_session_16.png",
      Session, PageData::SessionLog, kAllClasses, PageAccess::Anyone, true, false},
     {"Charts", "charts", kPageCharts, ":/icons/page_charts_32.png", ":/icons/page_charts_16.png", Charts,
-     PageData::PeriodicLog, kLogClasses, PageAccess::Anyone, false, true},
+     PageData::PeriodicLog, kLogClasses, PageAccess::Anyone, true, true},
     {"Alarms", "alarms", kPageAlarms, ":/icons/page_alarms_32.png", ":/icons/page_alarms_16.png", Alarms,
      PageData::None, kAllClasses, PageAccess::AlarmCode, true, false},
     {"Options", "options", kPageOptions, ":/icons/page_options_32.png", ":/icons/page_options_16.png", nullptr,

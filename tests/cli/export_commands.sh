@@ -13,7 +13,7 @@ export TZ="EST5EDT,M3.2.0,M11.1.0" # the references hold local times
 
 "$make_fixture" --periodic 120 --session 90 --output "$dir/demo.qvd" || { echo "FAIL: fixture"; exit 1; }
 
-for page in general periodic session alarms; do
+for page in general periodic session alarms charts; do
   "$vidi" export "$dir/demo.qvd" --page "$page" >"$dir/$page.txt" 2>"$dir/err.txt"
   check "export of the $page page" 0 $?
   if [ "${VIDI_REFRESH_REFERENCES:-0}" = 1 ]; then
@@ -31,7 +31,7 @@ done
 # Every row ends in CR LF and has the page's column count.
 python3 - "$dir" <<'PY' || fail=1
 import sys
-for page, cols in (("general", 11), ("periodic", 13), ("session", 10), ("alarms", 8)):
+for page, cols in (("general", 11), ("periodic", 13), ("session", 10), ("alarms", 8), ("charts", 10)):
     data = open(f"{sys.argv[1]}/{page}.txt", "rb").read()
     assert data.endswith(b"\r\n"), page
     rows = data[:-2].split(b"\r\n")
@@ -64,7 +64,7 @@ printf 'not a document' >"$dir/bad.qvd"
 "$vidi" export "$dir/bad.qvd" --page general >"$dir/out.txt" 2>"$dir/err.txt"; check "export of a damaged file" 2 $?
 expect_text "the message names the file" "$dir/err.txt" "cannot read $dir/bad.qvd:"
 "$vidi" export "$dir/demo.qvd" >"$dir/out.txt" 2>&1; check "export without --page" 1 $?
-"$vidi" export "$dir/demo.qvd" --page charts >"$dir/out.txt" 2>&1; check "export of an unknown page" 1 $?
+"$vidi" export "$dir/demo.qvd" --page graphs >"$dir/out.txt" 2>&1; check "export of an unknown page" 1 $?
 "$vidi" export --page general >"$dir/out.txt" 2>&1; check "export without a document" 1 $?
 
 exit $fail

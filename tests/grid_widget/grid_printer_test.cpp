@@ -58,7 +58,7 @@ TEST(GridPrinter, PeriodicPageFillsEveryPage)
     QPrinter printer(QPrinter::ScreenResolution);
     UsePdf(printer, path);
 
-    CGridPrinter gp(grid, {QStringLiteral("p00066051"), "12-13-2026", {}});
+    CGridPrinter gp(grid, {QStringLiteral("p00066051"), "12-13-2026", {}, {}});
     const int pages = gp.Paginate(printer);
     ASSERT_GE(pages, 2);
     EXPECT_GT(gp.Scale(), 0.9); // a little wider than A4 with margins

@@ -29,7 +29,7 @@ TEST(PageRegistry, OneRowPerPageInPageListOrder)
     EXPECT_EQ(FindPage(32779), nullptr);
     EXPECT_EQ(FindPageByName("nosuch"), nullptr);
     // The names users type, as the command-line tools list them.
-    EXPECT_EQ(PageNames(PageSet::WithTextExport), "general, periodic, session or alarms");
+    EXPECT_EQ(PageNames(PageSet::WithTextExport), "general, periodic, session, charts or alarms");
     EXPECT_EQ(PageNames(PageSet::WithGrid), "general, periodic, session, charts or alarms");
 }
 

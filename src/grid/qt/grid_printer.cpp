@@ -208,6 +208,11 @@ void CGridPrinter::PaintPage(QPainter& painter, const CPageRows& rows, int pageN
             QRectF textRect = cell.rect;
             LayoutSpill(cell, textRect, m_printer, colWidth, fontOf);
             PaintCell(painter, cell, textRect, r == rows.first);
+            if (m_job.ranges && (range.bottom > range.top || range.right > range.left)) {
+                painter.save();
+                m_job.ranges(painter, range, cell.rect);
+                painter.restore();
+            }
         }
         y += m_rowH[static_cast<size_t>(r)];
     }

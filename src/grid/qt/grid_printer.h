@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <functional>
+
 #include <string>
 #include <vector>
 
@@ -15,10 +17,15 @@ class QWidget;
 
 namespace vidi::grid {
 
+// Draws what a page shows in a covered range besides its cell (a chart): the range and its
+// rectangle in the painter's coordinates, after the cell itself was drawn.
+using RangePainter = std::function<void(QPainter& painter, const CRange& range, const QRectF& rect)>;
+
 struct CPrintJob {
     QString title;      // $R: the document's name
     std::string date;   // $D; empty: today's date, "%m-%d-%Y"
     ImageProvider images; // empty: the pictures we ship
+    RangePainter ranges;  // empty: cells only
 };
 
 struct CPageRows {

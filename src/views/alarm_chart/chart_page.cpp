@@ -85,9 +85,8 @@ void WriteShortHeader(grid::CGrid& g, const CSentrova& r)
     }
 }
 
-void WriteLegend(grid::CGrid& g, const CSentrova& r)
+void WriteLegend(grid::CGrid& g, const CChartSettings& cs)
 {
-    const CChartSettings& cs = r.chart;
     const char* fmt = "%m/%d/%y %I:%M %p";
     const COleDateTime& from = cs.useTimeRange ? cs.rangeStart : cs.firstReadingTime;
     const COleDateTime& to = cs.useTimeRange ? cs.rangeEnd : cs.lastReadingTime;
@@ -143,7 +142,9 @@ void RecordReadingSpan(CSentrova& r)
     r.chart.lastReadingTime = COleDateTime::FromTime(items.back().time);
 }
 
-void FillChartGrid(grid::CGrid& g, const CSentrova& r)
+namespace {
+
+void FillGrid(grid::CGrid& g, const CSentrova& r, const CChartSettings& settings)
 {
     if (g.RowCount() < kLegendRow) g.SetRowCount(kLegendRow);
     if (g.ColCount() < 10) g.SetColCount(10);
@@ -156,8 +157,12 @@ void FillChartGrid(grid::CGrid& g, const CSentrova& r)
     if (UsesShortLayout(r)) WriteShortHeader(g, r);
     else WriteFullHeader(g, r);
     for (const CChartCell& cell : ChartCells(r)) g.SetCovered(cell.range);
-    WriteLegend(g, r);
+    WriteLegend(g, settings);
 }
+
+} // namespace
+
+void FillChartGrid(grid::CGrid& g, const CSentrova& r) { FillGrid(g, r, r.chart); }
 
 grid::CGrid BuildChartPage(CSentrova& r)
 {
