@@ -1,5 +1,6 @@
 #include "document/document_file.h"
 
+#include "data/byte_order.h"
 #include "document/atomic_file.h"
 #include "document/document_image.h"
 
@@ -15,8 +16,6 @@ constexpr int kGzipOsCode = 11; // written in byte 9 of the header
 // The largest image we accept: far above any instrument's logs (65,535 periodic and
 // session frames take under 3 MiB), small enough to refuse absurd lengths at once.
 constexpr uint32_t kMaxImageLength = 256u << 20;
-
-uint32_t Le32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
 
 CFileResult Fail(std::string reason) { return CFileResult{false, std::move(reason)}; }
 
