@@ -108,7 +108,7 @@ CLinkSettings SettingsForDevice(const std::string& device)
 CLinkOptions TakeLinkOptions(CArgReader& reader)
 {
     CLinkOptions options;
-    reader.Option("--port", options.device);
+    options.portGiven = reader.Option("--port", options.device);
     reader.Option("--trace", options.trace);
     return options;
 }

@@ -52,6 +52,7 @@ private:
 struct CLinkOptions {
     std::string device; // the device path, used as COM 1
     std::string trace;  // the file that gets every byte on the line; empty for none
+    bool portGiven = false; // --port was on the command line (its value may be empty)
 };
 // Takes --port and --trace from `reader`.
 CLinkOptions TakeLinkOptions(CArgReader& reader);
