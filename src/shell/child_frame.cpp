@@ -4,7 +4,7 @@
 #include "pages/messages.h"
 #include "pages/page_factory.h"
 #include "shell/commands.h"
-#include "shell/transfer_host.h"
+#include "shell/operation_runner.h"
 #include "shell/vell_app.h"
 #include "shell/vell_doc.h"
 
@@ -176,20 +176,14 @@ CPortManager& CChildFrame::Link() { return m_app.PortManager(); }
 
 pages::RunResult CChildFrame::RunOnInstrument(CThreadDlg& transfer)
 {
-    if (m_app.OperationRunning()) return pages::RunResult::Failed;
-    pages::RunResult result = pages::RunResult::PortFailed;
-    m_app.SetAutoDetect(false);
-    {
-        CVellApp::COperationScope operation(m_app);
-        if (m_app.EnsurePortOpen()) {
-            CTransferHost host(this, m_app.transferHooks);
-            CVellApp::CHostScope scope(m_app, host);
-            result = transfer.RunTransfer(*m_doc->Record(), host) ? pages::RunResult::Done : pages::RunResult::Failed;
-        }
-        m_app.ClosePort();
+    switch (m_app.Operations().RunTransfer(transfer, *m_doc->Record(), this)) {
+    case OperationStatus::Succeeded: return pages::RunResult::Done;
+    case OperationStatus::PortFailed: return pages::RunResult::PortFailed;
+    case OperationStatus::Failed:
+    case OperationStatus::Cancelled:
+    case OperationStatus::Busy: break;
     }
-    m_app.SetAutoDetect(true);
-    return result;
+    return pages::RunResult::Failed;
 }
 
 bool CChildFrame::SwitchView(int command)

@@ -19,12 +19,17 @@ CTransferOutcome CLinkTransferRunner::Run(TransferKind kind, CSentrova& record, 
     case TransferKind::PeriodicDatalog: transfer = std::make_unique<CPeriodicDlg>(port); break;
     case TransferKind::SessionDatalog: transfer = std::make_unique<CSessionDlg>(port); break;
     }
+    return Run(*transfer, record, parent);
+}
+
+CTransferOutcome CLinkTransferRunner::Run(CThreadDlg& transfer, CSentrova& record, QWidget* parent)
+{
     CTransferHost host(parent, m_app.transferHooks);
     CVellApp::CHostScope scope(m_app, host);
     CTransferOutcome outcome;
-    outcome.ok = transfer->RunTransfer(record, host);
-    outcome.cancelled = transfer->IsCancelled();
-    outcome.transferIncomplete = transfer->IsIncomplete();
+    outcome.ok = transfer.RunTransfer(record, host);
+    outcome.cancelled = transfer.IsCancelled();
+    outcome.transferIncomplete = transfer.IsIncomplete();
     return outcome;
 }
 

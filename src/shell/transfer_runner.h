@@ -1,10 +1,12 @@
-// How the shell asks the instrument link to run one transfer on a record (the Update
-// commands). The program's runner runs the link's transfers with their windows.
+// How the shell asks the instrument link to run one transfer on a record: one of the
+// Update commands' transfers, or any transfer made with its inputs (the settings writes).
+// The program's runner runs the link's transfers with their windows.
 #pragma once
 
 namespace vidi {
 class CSentrova;
-}
+class CThreadDlg;
+} // namespace vidi
 class QWidget;
 
 namespace vidi::shell {
@@ -24,6 +26,8 @@ public:
     virtual ~ITransferRunner() = default;
     // Runs the transfer modally over `parent` on the open port; replies go into `record`.
     virtual CTransferOutcome Run(TransferKind kind, CSentrova& record, QWidget* parent) = 0;
+    // Runs `transfer`, made by the caller with its inputs, the same way.
+    virtual CTransferOutcome Run(CThreadDlg& transfer, CSentrova& record, QWidget* parent) = 0;
 };
 
 // Runs the link's CReportDlg, CPeriodicDlg or CSessionDlg on the application's port,
@@ -32,6 +36,7 @@ class CLinkTransferRunner : public ITransferRunner {
 public:
     explicit CLinkTransferRunner(CVellApp& app) : m_app(app) {}
     CTransferOutcome Run(TransferKind kind, CSentrova& record, QWidget* parent) override;
+    CTransferOutcome Run(CThreadDlg& transfer, CSentrova& record, QWidget* parent) override;
 
 private:
     CVellApp& m_app;

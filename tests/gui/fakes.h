@@ -71,6 +71,12 @@ public:
         if (action) action(kind, record);
         return outcome;
     }
+    CTransferOutcome Run(CThreadDlg& transfer, CSentrova&, QWidget*) override
+    {
+        transfers.push_back(&transfer);
+        return outcome;
+    }
+    std::vector<CThreadDlg*> transfers;
     std::vector<TransferKind> kinds;
     CTransferOutcome outcome{true, false, false};
     std::function<void(TransferKind, CSentrova&)> action;
