@@ -10,7 +10,8 @@
 
 namespace vidi::shell {
 
-CTransferOutcome CLinkTransferRunner::Run(TransferKind kind, CSentrova& record, QWidget* parent)
+CTransferOutcome CLinkTransferRunner::Run(TransferKind kind, CSentrova& record, QWidget* parent,
+                                          const CInstrumentIdentity* expected)
 {
     CPortManager& port = m_app.PortManager();
     std::unique_ptr<CThreadDlg> transfer;
@@ -19,6 +20,7 @@ CTransferOutcome CLinkTransferRunner::Run(TransferKind kind, CSentrova& record, 
     case TransferKind::PeriodicDatalog: transfer = std::make_unique<CPeriodicDlg>(port); break;
     case TransferKind::SessionDatalog: transfer = std::make_unique<CSessionDlg>(port); break;
     }
+    if (expected) transfer->ExpectInstrument(*expected);
     return Run(*transfer, record, parent);
 }
 
@@ -30,6 +32,8 @@ CTransferOutcome CLinkTransferRunner::Run(CThreadDlg& transfer, CSentrova& recor
     outcome.ok = transfer.RunTransfer(record, host);
     outcome.cancelled = transfer.IsCancelled();
     outcome.transferIncomplete = transfer.IsIncomplete();
+    outcome.otherInstrument = transfer.MetOtherInstrument();
+    outcome.found = transfer.FoundInstrument();
     return outcome;
 }
 
