@@ -22,7 +22,8 @@ namespace vidi::cli {
 namespace {
 
 struct COptions {
-    std::string device, settingsPath, trace, output;
+    CLinkOptions link;
+    std::string settingsPath, output;
     views::CSettingsActions actions;
     bool yes = false;
 };
@@ -93,21 +94,20 @@ int RunConfigure(const Args& args)
     o.actions.clearPeriodic = reader.Flag("--clear-periodic");
     o.actions.clearSession = reader.Flag("--clear-session");
     o.yes = reader.Flag("--yes");
-    const bool hasPort = reader.Option("--port", o.device);
+    o.link = TakeLinkOptions(reader);
     const bool hasSettings = reader.Option("--settings", o.settingsPath);
-    reader.Option("--trace", o.trace);
     reader.Option("--output", o.output);
     if (reader.Bad()) return UsageError("configure", "an option is missing its value");
     if (!reader.Rest().empty()) return UsageError("configure", "unexpected " + reader.Rest()[0]);
-    if (!hasPort || o.device.empty()) return UsageError("configure", "--port DEVICE is required");
+    if (o.link.device.empty()) return UsageError("configure", "--port DEVICE is required");
     if (!hasSettings || o.settingsPath.empty()) return UsageError("configure", "--settings FILE.json is required");
 
     views::CInstrumentSettings wanted;
     if (!ReadSettingsFile(o.settingsPath, wanted)) return kExitUnreadable;
 
     PortFactory factory;
-    if (!MakePortFactory(o.trace, factory)) return kExitUsage;
-    CLinkSettings linkSettings = SettingsForDevice(o.device);
+    CLinkSettings linkSettings;
+    if (!MakeLink(o.link, factory, linkSettings)) return kExitUsage;
     CCliPrompt prompt(false);
     CPortManager app(linkSettings, prompt, factory);
     InstallInterruptHandler();
@@ -115,7 +115,7 @@ int RunConfigure(const Args& args)
 
     CInstrumentRead read = ReadInstrument(app, host, wanted.responseFactors.has_value());
     if (read.portFailed) {
-        std::fprintf(stderr, "vidi: (COM 1 is %s)\n", o.device.c_str());
+        std::fprintf(stderr, "vidi: (COM 1 is %s)\n", o.link.device.c_str());
         return kExitUsage;
     }
     if (!read.record) {

@@ -15,16 +15,15 @@ namespace vidi::cli {
 int RunDownload(const Args& args)
 {
     CArgReader reader(args);
-    std::string device, output, trace;
+    std::string output;
     const bool session = reader.Flag("--session");
     const bool periodic = reader.Flag("--periodic");
     const bool slow = reader.Flag("--no-fast-transfer");
-    const bool hasPort = reader.Option("--port", device);
+    const CLinkOptions link = TakeLinkOptions(reader);
     const bool hasOutput = reader.Option("--output", output);
-    reader.Option("--trace", trace);
     const CRegisterChoice registerChoice = TakeRegisterOptions(reader, true);
     if (reader.Bad() || !reader.Rest().empty()) return UsageError("download");
-    if (!hasPort || device.empty()) return UsageError("download", "--port DEVICE is required");
+    if (link.device.empty()) return UsageError("download", "--port DEVICE is required");
     if (!hasOutput || output.empty()) return UsageError("download", "--output FILE.qvd is required");
 
     // Find out now, not after minutes of transfer, that the document cannot be written there.
@@ -35,8 +34,8 @@ int RunDownload(const Args& args)
     }
 
     PortFactory factory;
-    if (!MakePortFactory(trace, factory)) return kExitUsage;
-    CLinkSettings settings = SettingsForDevice(device);
+    CLinkSettings settings;
+    if (!MakeLink(link, factory, settings)) return kExitUsage;
     settings.newSession = session;
     settings.newPeriodic = periodic;
     settings.fastTransfer = !slow;
@@ -53,7 +52,7 @@ int RunDownload(const Args& args)
         return r.ok;
     });
     if (out.portFailed) {
-        std::fprintf(stderr, "vidi: (COM 1 is %s)\n", device.c_str());
+        std::fprintf(stderr, "vidi: (COM 1 is %s)\n", link.device.c_str());
         return kExitUsage;
     }
     if (!out.documentCreated) {

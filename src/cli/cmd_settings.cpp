@@ -14,30 +14,30 @@ namespace vidi::cli {
 int RunSettings(const Args& args)
 {
     CArgReader reader(args);
-    std::string output, device, trace;
+    std::string output;
     const bool hasOutput = reader.Option("--output", output);
-    const bool hasPort = reader.Option("--port", device);
-    reader.Option("--trace", trace);
+    const CLinkOptions link = TakeLinkOptions(reader);
+    const bool hasPort = link.portGiven;
     const auto rest = reader.Rest();
     if (reader.Bad()) return UsageError("settings", "an option is missing its value");
     for (const std::string& word : rest)
         if (word.rfind("--", 0) == 0) return UsageError("settings", "unknown option " + word);
-    if (hasPort == (rest.size() == 1) || rest.size() > 1 || (hasPort && device.empty()))
+    if (hasPort == (rest.size() == 1) || rest.size() > 1 || (hasPort && link.device.empty()))
         return UsageError("settings", "expected one document or --port DEVICE");
 
     CSentrova fromFile;
     std::unique_ptr<CSentrova> fromPort;
     if (hasPort) {
         PortFactory factory;
-        if (!MakePortFactory(trace, factory)) return kExitUsage;
-        CLinkSettings settings = SettingsForDevice(device);
+        CLinkSettings settings;
+        if (!MakeLink(link, factory, settings)) return kExitUsage;
         CCliPrompt prompt(false);
         CPortManager app(settings, prompt, factory);
         InstallInterruptHandler();
         CCliHost host;
         CInstrumentRead read = ReadInstrument(app, host, true);
         if (read.portFailed) {
-            std::fprintf(stderr, "vidi: (COM 1 is %s)\n", device.c_str());
+            std::fprintf(stderr, "vidi: (COM 1 is %s)\n", link.device.c_str());
             return kExitUsage;
         }
         if (!read.record) {

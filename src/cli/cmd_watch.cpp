@@ -56,15 +56,14 @@ std::string PartialTarget(const std::string& dir, uint32_t serial)
 int RunWatch(const Args& args)
 {
     CArgReader reader(args);
-    std::string device, dir, trace;
+    std::string dir;
     const bool session = reader.Flag("--session");
     const bool periodic = reader.Flag("--periodic");
-    const bool hasPort = reader.Option("--port", device);
+    const CLinkOptions link = TakeLinkOptions(reader);
     const bool hasDir = reader.Option("--dir", dir);
-    reader.Option("--trace", trace);
     const CRegisterChoice registerChoice = TakeRegisterOptions(reader, true);
     if (reader.Bad() || !reader.Rest().empty()) return UsageError("watch");
-    if (!hasPort || device.empty()) return UsageError("watch", "--port DEVICE is required");
+    if (link.device.empty()) return UsageError("watch", "--port DEVICE is required");
     if (!hasDir || dir.empty()) return UsageError("watch", "--dir DIR is required");
     struct stat st{};
     if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
@@ -73,8 +72,8 @@ int RunWatch(const Args& args)
     }
 
     PortFactory factory;
-    if (!MakePortFactory(trace, factory)) return kExitUsage;
-    CLinkSettings settings = SettingsForDevice(device);
+    CLinkSettings settings;
+    if (!MakeLink(link, factory, settings)) return kExitUsage;
     settings.autoDetect = true;
     settings.newSession = session;
     settings.newPeriodic = periodic;
@@ -93,10 +92,10 @@ int RunWatch(const Args& args)
     };
     app.SetAutoDetect(true);
     if (!app.IsOpen()) {
-        std::fprintf(stderr, "vidi: (COM 1 is %s)\n", device.c_str());
+        std::fprintf(stderr, "vidi: (COM 1 is %s)\n", link.device.c_str());
         return kExitUsage;
     }
-    std::fprintf(stderr, "vidi: watching %s (Ctrl+C ends)\n", device.c_str());
+    std::fprintf(stderr, "vidi: watching %s (Ctrl+C ends)\n", link.device.c_str());
     int saved = 0;
     while (!g_interrupted) {
         {

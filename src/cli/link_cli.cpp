@@ -83,6 +83,8 @@ void CCliHost::LogLine(const std::string& text)
     std::fprintf(stderr, "  %s\n", text.c_str());
 }
 
+namespace {
+
 bool MakePortFactory(const std::string& tracePath, PortFactory& out)
 {
     if (tracePath.empty()) {
@@ -118,6 +120,23 @@ CLinkSettings SettingsForDevice(const std::string& device)
     s.tryAllPorts = false;
     s.devicePaths[1] = device;
     return s;
+}
+
+} // namespace
+
+CLinkOptions TakeLinkOptions(CArgReader& reader)
+{
+    CLinkOptions options;
+    options.portGiven = reader.Option("--port", options.device);
+    reader.Option("--trace", options.trace);
+    return options;
+}
+
+bool MakeLink(const CLinkOptions& options, PortFactory& factory, CLinkSettings& settings)
+{
+    if (!MakePortFactory(options.trace, factory)) return false;
+    settings = SettingsForDevice(options.device);
+    return true;
 }
 
 } // namespace vidi::cli

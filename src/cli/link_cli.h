@@ -3,6 +3,7 @@
 // Ctrl+C wired to the transfers' cancel flag.
 #pragma once
 
+#include "cli/cli.h"
 #include "vidi/link_settings.h"
 #include "vidi/serial_port.h"
 #include "vidi/thread_dlg.h"
@@ -62,5 +63,17 @@ std::string RecoveryFolder();
 
 // Settings for a device path given on the command line (as COM 1).
 CLinkSettings SettingsForDevice(const std::string& device);
+
+// How a command reaches the instrument: --port DEVICE and the optional --trace FILE.
+struct CLinkOptions {
+    std::string device; // the device path, used as COM 1
+    std::string trace;  // the file that gets every byte on the line; empty for none
+    bool portGiven = false; // --port was on the command line (its value may be empty)
+};
+// Takes --port and --trace from `reader`.
+CLinkOptions TakeLinkOptions(CArgReader& reader);
+// The port factory (the termios port, traced when asked) and the settings for the
+// device. False with a message when the trace file cannot be created.
+bool MakeLink(const CLinkOptions& options, PortFactory& factory, CLinkSettings& settings);
 
 } // namespace vidi::cli

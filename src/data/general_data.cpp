@@ -1,5 +1,6 @@
 #include "data/general_data.h"
 
+#include "data/byte_order.h"
 #include "data/format.h"
 #include "data/string_table.h"
 
@@ -50,7 +51,7 @@ void CGeneralData::DecodeIdentify(const uint8_t* d)
     for (int k = 0; k < 5; ++k)
         if (d[8] & (1 << k)) installed[static_cast<size_t>(installedCount++)] = k + 1;
 
-    serialNumber = (uint32_t(d[9]) << 16) | (uint32_t(d[10]) << 8) | d[11];
+    serialNumber = Be24(d + 9);
     serialText = Format("%08d", static_cast<int>(serialNumber));
 }
 

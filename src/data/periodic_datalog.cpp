@@ -1,5 +1,6 @@
 #include "data/periodic_datalog.h"
 
+#include "data/byte_order.h"
 #include "data/instrument_date.h"
 #include "data/ole_date_time.h"
 
@@ -45,7 +46,7 @@ void CPDL::DecodeValues(const uint8_t* d, bool peak)
     for (size_t k = 0; k < 5; ++k) {
         const bool set = mask & (1u << k);
         if (set) {
-            const int32_t v = static_cast<int16_t>(uint16_t(value[0] << 8 | value[1]));
+            const int32_t v = static_cast<int16_t>(Be16(value));
             value += 2;
             values[k] = v;
             carried[k] = v;
@@ -63,7 +64,7 @@ int CPDL::DecodeRecord(const uint8_t* d)
     case 1: {
         std::time_t date = m_clock;
         const bool ok = DecodeInstrumentDate(PackedDateArg(d[1], d[2]), &date, nullptr);
-        m_clock = date + static_cast<std::time_t>(uint16_t(d[3] << 8 | d[4])) * 15;
+        m_clock = date + static_cast<std::time_t>(Be16(d + 3)) * 15;
         m_interval = static_cast<std::time_t>(d[5]) * 15;
         m_current = -1;
         return ok ? 1 : 0;
@@ -87,7 +88,7 @@ int CPDL::DecodeRecord(const uint8_t* d)
         CPeriodicItem item;
         item.time = m_clock;
         item.kind = CPeriodicItem::kAtmospheric;
-        item.atmospheric.pressure = uint16_t(d[1] << 8 | d[2]);
+        item.atmospheric.pressure = Be16(d + 1);
         item.atmospheric.temperature = static_cast<int8_t>(d[3]);
         m_items.push_back(item);
         ++m_atmosphericCount;

@@ -1,5 +1,6 @@
 #include "data/sensor_data.h"
 
+#include "data/byte_order.h"
 #include "data/format.h"
 #include "data/instrument_date.h"
 #include "data/string_table.h"
@@ -28,8 +29,6 @@ std::string DateText(uint8_t hi, uint8_t lo)
     if (!DecodeInstrumentDate(PackedDateArg(hi, lo), nullptr, &text)) text = "na";
     return text;
 }
-
-uint32_t Be24(const uint8_t* p) { return (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2]; }
 
 } // namespace
 
@@ -95,7 +94,7 @@ void CSensorData::DecodeSensorDates(const uint8_t* d)
 void CSensorData::DecodeCalibrationDates(const uint8_t* d)
 {
     if (d[1] < 8) {
-        const uint32_t minutes = (uint32_t(d[1]) << 24) | (uint32_t(d[2]) << 16) | (uint32_t(d[3]) << 8) | d[4];
+        const uint32_t minutes = Be32(d + 1);
         std::string text = "na";
         if (minutes != 0 && !DecodeInstrumentDate(minutes, nullptr, &text)) text = "na";
         lastZeroDateText = text;

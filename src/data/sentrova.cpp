@@ -1,5 +1,6 @@
 #include "data/sentrova.h"
 
+#include "data/byte_order.h"
 #include "data/format.h"
 
 #include <algorithm>
@@ -11,11 +12,6 @@ namespace {
 constexpr uint32_t kLifeMinutes = 1071360; // 24 months of 31 days
 constexpr uint32_t kMonthMinutes = 44640;
 constexpr uint32_t kDayMinutes = 1440;
-
-uint32_t Be32(const uint8_t* p)
-{
-    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
-}
 
 bool IsPerSensor(uint16_t code)
 {

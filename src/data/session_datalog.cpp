@@ -1,5 +1,6 @@
 #include "data/session_datalog.h"
 
+#include "data/byte_order.h"
 #include "data/instrument_date.h"
 
 #include <cstring>
@@ -37,9 +38,9 @@ void ApplyTimeRecord(const uint8_t* d, std::time_t& clock)
     if (d[1] >= 8) {
         std::time_t date = clock;
         DecodeInstrumentDate(PackedDateArg(d[1], d[2]), &date, nullptr);
-        clock = date + static_cast<std::time_t>(uint16_t(d[3] << 8 | d[4])) * 15;
+        clock = date + static_cast<std::time_t>(Be16(d + 3)) * 15;
     } else {
-        const uint32_t minutes = (uint32_t(d[1]) << 24) | (uint32_t(d[2]) << 16) | (uint32_t(d[3]) << 8) | d[4];
+        const uint32_t minutes = Be32(d + 1);
         DecodeInstrumentDate(minutes, &clock, nullptr);
     }
 }

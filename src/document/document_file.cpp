@@ -1,5 +1,6 @@
 #include "document/document_file.h"
 
+#include "data/byte_order.h"
 #include "document/atomic_file.h"
 #include "document/document_image.h"
 
@@ -19,8 +20,6 @@ namespace vidi {
 namespace {
 
 constexpr int kGzipOsCode = 11; // written in byte 9 of the header
-
-uint32_t Le32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
 
 CFileResult Fail(std::string reason) { return CFileResult{false, std::move(reason)}; }
 

@@ -1,5 +1,6 @@
 #include "document/document_image.h"
 
+#include "data/byte_order.h"
 #include "data/format.h"
 #include "document/document_file.h"
 
@@ -18,13 +19,15 @@ public:
     void U8(uint8_t v) { *m_p++ = v; }
     void U32(uint32_t v)
     {
-        for (int i = 0; i < 4; ++i) *m_p++ = static_cast<uint8_t>(v >> (8 * i));
+        PutLe32(m_p, v);
+        m_p += 4;
     }
     void F64(double v)
     {
         uint64_t bits;
         std::memcpy(&bits, &v, 8);
-        for (int i = 0; i < 8; ++i) *m_p++ = static_cast<uint8_t>(bits >> (8 * i));
+        PutLe64(m_p, bits);
+        m_p += 8;
     }
     void Bytes(const uint8_t* b, size_t n)
     {
@@ -50,15 +53,15 @@ public:
     bool U32(uint32_t& v)
     {
         if (Left() < 4) return false;
-        v = 0;
-        for (int i = 0; i < 4; ++i) v |= uint32_t(*m_p++) << (8 * i);
+        v = Le32(m_p);
+        m_p += 4;
         return true;
     }
     bool F64(double& v)
     {
         if (Left() < 8) return false;
-        uint64_t bits = 0;
-        for (int i = 0; i < 8; ++i) bits |= uint64_t(*m_p++) << (8 * i);
+        const uint64_t bits = Le64(m_p);
+        m_p += 8;
         std::memcpy(&v, &bits, 8);
         return true;
     }

@@ -8,4 +8,5 @@ list(APPEND VIDI_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/layout_periodic.cpp
   ${CMAKE_CURRENT_LIST_DIR}/layout_report.cpp
   ${CMAKE_CURRENT_LIST_DIR}/layouts.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/numeric_edit.cpp
 )

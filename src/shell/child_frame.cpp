@@ -5,7 +5,7 @@
 #include "pages/messages.h"
 #include "pages/page_factory.h"
 #include "shell/commands.h"
-#include "shell/transfer_host.h"
+#include "shell/operation_runner.h"
 #include "shell/vell_app.h"
 #include "shell/vell_doc.h"
 
@@ -180,24 +180,15 @@ CPortManager& CChildFrame::Link() { return m_app.PortManager(); }
 
 pages::RunResult CChildFrame::RunOnInstrument(CThreadDlg& transfer)
 {
-    if (m_app.OperationRunning()) return pages::RunResult::Failed;
-    pages::RunResult result = pages::RunResult::PortFailed;
     // Nothing is read from or written to an instrument other than the document's own.
     transfer.ExpectInstrument(IdentityOf(*m_doc->Record()));
-    m_app.SetAutoDetect(false);
-    {
-        CVellApp::COperationScope operation(m_app);
-        if (m_app.EnsurePortOpen()) {
-            CTransferHost host(this, m_app.transferHooks);
-            CVellApp::CHostScope scope(m_app, host);
-            result = transfer.RunTransfer(*m_doc->Record(), host) ? pages::RunResult::Done : pages::RunResult::Failed;
-            if (transfer.MetOtherInstrument()) result = pages::RunResult::OtherInstrument;
-        }
-        m_app.ClosePort();
+    const OperationStatus status = m_app.Operations().RunTransfer(transfer, *m_doc->Record(), this);
+    if (status == OperationStatus::PortFailed) return pages::RunResult::PortFailed;
+    if (status != OperationStatus::Busy && transfer.MetOtherInstrument()) {
+        OfferOtherInstrument(transfer.FoundInstrument());
+        return pages::RunResult::OtherInstrument;
     }
-    m_app.SetAutoDetect(true);
-    if (result == pages::RunResult::OtherInstrument) OfferOtherInstrument(transfer.FoundInstrument());
-    return result;
+    return status == OperationStatus::Succeeded ? pages::RunResult::Done : pages::RunResult::Failed;
 }
 
 bool CChildFrame::SwitchView(int command)

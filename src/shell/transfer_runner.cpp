@@ -21,14 +21,19 @@ CTransferOutcome CLinkTransferRunner::Run(TransferKind kind, CSentrova& record, 
     case TransferKind::SessionDatalog: transfer = std::make_unique<CSessionDlg>(port); break;
     }
     if (expected) transfer->ExpectInstrument(*expected);
+    return Run(*transfer, record, parent);
+}
+
+CTransferOutcome CLinkTransferRunner::Run(CThreadDlg& transfer, CSentrova& record, QWidget* parent)
+{
     CTransferHost host(parent, m_app.transferHooks);
     CVellApp::CHostScope scope(m_app, host);
     CTransferOutcome outcome;
-    outcome.ok = transfer->RunTransfer(record, host);
-    outcome.cancelled = transfer->IsCancelled();
-    outcome.transferIncomplete = transfer->IsIncomplete();
-    outcome.otherInstrument = transfer->MetOtherInstrument();
-    outcome.found = transfer->FoundInstrument();
+    outcome.ok = transfer.RunTransfer(record, host);
+    outcome.cancelled = transfer.IsCancelled();
+    outcome.transferIncomplete = transfer.IsIncomplete();
+    outcome.otherInstrument = transfer.MetOtherInstrument();
+    outcome.found = transfer.FoundInstrument();
     return outcome;
 }
 

@@ -1,12 +1,14 @@
-// How the shell asks the instrument link to run one transfer on a record (the Update
-// commands). The program's runner runs the link's transfers with their windows.
+// How the shell asks the instrument link to run one transfer on a record: one of the
+// Update commands' transfers, or any transfer made with its inputs (the settings writes).
+// The program's runner runs the link's transfers with their windows.
 #pragma once
 
 #include "data/instrument_identity.h"
 
 namespace vidi {
 class CSentrova;
-}
+class CThreadDlg;
+} // namespace vidi
 class QWidget;
 
 namespace vidi::shell {
@@ -34,6 +36,8 @@ public:
     // With `expected`, the transfer first makes sure that instrument is on the port.
     virtual CTransferOutcome Run(TransferKind kind, CSentrova& record, QWidget* parent,
                                  const CInstrumentIdentity* expected = nullptr) = 0;
+    // Runs `transfer`, made by the caller with its inputs, the same way.
+    virtual CTransferOutcome Run(CThreadDlg& transfer, CSentrova& record, QWidget* parent) = 0;
 };
 
 // Runs the link's CReportDlg, CPeriodicDlg or CSessionDlg on the application's port,
@@ -43,6 +47,7 @@ public:
     explicit CLinkTransferRunner(CVellApp& app) : m_app(app) {}
     CTransferOutcome Run(TransferKind kind, CSentrova& record, QWidget* parent,
                          const CInstrumentIdentity* expected = nullptr) override;
+    CTransferOutcome Run(CThreadDlg& transfer, CSentrova& record, QWidget* parent) override;
 
 private:
     CVellApp& m_app;

@@ -8,6 +8,7 @@
 #include "shell/d_buffer.h"
 #include "shell/general_opts.h"
 #include "shell/main_frame.h"
+#include "shell/operation_runner.h"
 #include "shell/password_dlg.h"
 #include "shell/qt_user_prompt.h"
 #include "shell/resources.h"
@@ -43,6 +44,7 @@ CVellApp::CVellApp(CShellServices services, QObject* parent) : QObject(parent), 
     if (!m_services.portFactory) m_services.portFactory = [] { return std::make_unique<CPosixSerialPort>(); };
     if (!m_services.transfers) m_services.transfers = (m_ownTransfers = std::make_unique<CLinkTransferRunner>(*this)).get();
     if (!m_services.pages) m_services.pages = (m_ownPages = std::make_unique<pages::CPageFactory>()).get();
+    m_operations = std::make_unique<COperationRunner>(*this);
     helpIndexPath = QDir(HelpDirectory()).filePath("index.html");
 
     m_prompt = std::make_unique<CQtUserPrompt>([this]() -> IMessages& { return Messages(); },

@@ -36,6 +36,7 @@ class CMainFrame;
 class CVellDoc;
 class ITransferRunner;
 class CQtUserPrompt;
+class COperationRunner;
 
 // What the shell is given from outside; any service left empty gets the program's own.
 struct CShellServices {
@@ -64,6 +65,8 @@ public:
     CMainFrame* MainFrame() const { return m_mainFrame.get(); }
     IMessages& Messages() { return *m_services.messages; }
     ITransferRunner& Transfers() { return *m_services.transfers; }
+    // The frame around every operation that talks to the instrument.
+    COperationRunner& Operations() { return *m_operations; }
     pages::IPageFactory& Pages() { return *m_services.pages; }
     // The link's port, auto-detection and the user prompts of the link.
     CPortManager& PortManager() { return *m_portManager; }
@@ -171,6 +174,7 @@ private:
     std::unique_ptr<IMessages> m_ownMessages;
     std::unique_ptr<ITransferRunner> m_ownTransfers;
     std::unique_ptr<pages::IPageFactory> m_ownPages;
+    std::unique_ptr<COperationRunner> m_operations;
 
     CLinkSettings m_link;
     std::unique_ptr<CQtUserPrompt> m_prompt;

@@ -6,7 +6,7 @@
 
 #include "data/sentrova.h"
 #include "grid/grid.h"
-#include "views/instrument/numeric_edit.h"
+#include "grid/numeric_edit.h"
 
 #include <cstdint>
 #include <span>
@@ -43,7 +43,7 @@ enum class PageAccess { Anyone, AlarmCode };
 // ranges those cells accept.
 struct CPageContent {
     grid::CGrid grid;
-    CNumericEdit edit;
+    grid::CNumericEdit edit;
     bool editable = false;
 };
 // Builds a page from the record, for the access flags given. A builder may note values it

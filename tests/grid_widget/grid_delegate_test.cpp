@@ -1,7 +1,7 @@
 // Editing through the view: numeric cells checked with the page's ranges, check boxes,
 // choice lists and push buttons, all writing back into the grid.
 #include "grid/qt/grid_view.h"
-#include "views/instrument/numeric_edit.h"
+#include "grid/numeric_edit.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ namespace {
 // button covering (7,2)-(8,3).
 struct CEditFixture {
     CGrid grid{10, 4};
-    views::CNumericEdit numeric;
+    grid::CNumericEdit numeric;
     CGridView view;
     QStringList messages;
 

@@ -72,6 +72,12 @@ public:
         if (action) action(kind, record);
         return outcome;
     }
+    CTransferOutcome Run(CThreadDlg& transfer, CSentrova&, QWidget*) override
+    {
+        transfers.push_back(&transfer);
+        return outcome;
+    }
+    std::vector<CThreadDlg*> transfers;
     std::vector<TransferKind> kinds;
     std::vector<int64_t> expectedSerials; // the instrument each run had to find, -1 for any
     CTransferOutcome outcome{true, false, false};

@@ -2,7 +2,7 @@
 
 #include "views/alarm_chart/alarm_grid.h"
 #include "views/alarm_chart/rf_grid.h"
-#include "views/instrument/numeric_edit.h"
+#include "grid/numeric_edit.h"
 
 #include <gtest/gtest.h>
 

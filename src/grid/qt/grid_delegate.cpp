@@ -1,7 +1,7 @@
 #include "grid/qt/grid_delegate.h"
 
 #include "grid/qt/grid_view.h"
-#include "views/instrument/numeric_edit.h"
+#include "grid/numeric_edit.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -25,7 +25,7 @@ public:
     using QValidator::QValidator;
     State validate(QString& input, int&) const override
     {
-        return views::CNumericEdit::AcceptsTyping(input.toStdString()) ? Acceptable : Invalid;
+        return CNumericEdit::AcceptsTyping(input.toStdString()) ? Acceptable : Invalid;
     }
 };
 

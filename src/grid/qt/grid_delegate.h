@@ -9,13 +9,10 @@
 
 #include <functional>
 
-namespace vidi::views {
-class CNumericEdit;
-}
-
 namespace vidi::grid {
 
 class CGridView;
+class CNumericEdit;
 
 // Shows a refused numeric value's message ("Enter a value between ...").
 using MessageSink = std::function<void(QWidget* parent, const QString& text)>;
@@ -26,7 +23,7 @@ public:
     explicit CGridDelegate(CGridView* view);
 
     void SetImageProvider(ImageProvider provider) { m_images = std::move(provider); }
-    void SetNumericEdit(const views::CNumericEdit* numeric) { m_numeric = numeric; }
+    void SetNumericEdit(const CNumericEdit* numeric) { m_numeric = numeric; }
     void SetMessageSink(MessageSink sink) { m_message = std::move(sink); }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
@@ -51,7 +48,7 @@ private:
 
     CGridView* m_view;
     ImageProvider m_images;
-    const views::CNumericEdit* m_numeric = nullptr;
+    const CNumericEdit* m_numeric = nullptr;
     MessageSink m_message;
     QPersistentModelIndex m_pressed;
     bool m_validating = false;

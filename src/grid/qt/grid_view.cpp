@@ -42,7 +42,7 @@ void CGridView::SetGrid(const CGrid& grid)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
 }
 
-void CGridView::SetEditableGrid(CGrid& grid, const views::CNumericEdit* numeric)
+void CGridView::SetEditableGrid(CGrid& grid, const CNumericEdit* numeric)
 {
     m_delegate->SetNumericEdit(numeric);
     Attach(std::make_unique<CGridModel>(grid));

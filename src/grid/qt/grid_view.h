@@ -22,7 +22,7 @@ public:
     // Shows `grid` read-only; the grid must outlive the view or the next SetGrid.
     void SetGrid(const CGrid& grid);
     // Shows `grid` editable; `numeric` (optional) checks the numeric edit cells.
-    void SetEditableGrid(CGrid& grid, const views::CNumericEdit* numeric = nullptr);
+    void SetEditableGrid(CGrid& grid, const CNumericEdit* numeric = nullptr);
     // Call after the grid changed its size, spans or geometry (a refill).
     void Refresh();
 

@@ -5,12 +5,14 @@
 
 #include "data/sentrova.h"
 #include "grid/grid.h"
-#include "views/instrument/numeric_edit.h"
+#include "grid/numeric_edit.h"
 
 #include <array>
 #include <string>
 
 namespace vidi::views {
+
+using grid::CNumericEdit;
 
 constexpr int kAccessExpert = 0x10;
 

@@ -3,6 +3,7 @@
 #include "data/format.h"
 #include "grid/layouts.h"
 #include "views/datalog/datalog_header.h"
+#include "views/datalog/report_styles.h"
 #include "views/instrument/page_rules.h"
 
 #include <array>
@@ -21,8 +22,6 @@ using grid::VAlign;
 namespace {
 
 constexpr int kFirstDataRow = 12;
-constexpr grid::CColour kHeadingBlue{0, 0, 160};
-constexpr grid::CColour kAtmosphericGreen{0, 128, 0};
 
 void HeadingStyle(CCellStyle& s)
 {
@@ -52,16 +51,16 @@ struct CRowStyles {
     {
         date = Derive(g, [](CCellStyle& s) {
             s.hAlign = HAlign::Centre;
-            s.SetBorder(Side::Left, Pen::Dotted).SetBorder(Side::Right, Pen::Dotted).SetBorder(Side::Bottom, Pen::Dotted);
+            DottedBoxWithLeft(s);
         });
         time = Derive(g, [](CCellStyle& s) {
             s.hAlign = HAlign::Centre;
-            s.SetBorder(Side::Right, Pen::Dotted).SetBorder(Side::Bottom, Pen::Dotted);
+            DottedBox(s);
         });
         data = Derive(g, DataStyle);
         value = Derive(g, [](CCellStyle& s) {
             DataStyle(s);
-            s.SetBorder(Side::Right, Pen::Dotted).SetBorder(Side::Bottom, Pen::Dotted);
+            DottedBox(s);
         });
     }
 };
@@ -74,11 +73,9 @@ void WriteHeadings(grid::CGrid& g, const CSentrova& record)
     g.ModifyStyle(10, 2, [](CCellStyle& s) { s.SetBorder(Side::Top, Pen::Solid).SetBorder(Side::Right, Pen::Dotted); });
     g.ModifyStyle(CRange{11, 1, 11, 2}, HeadingStyle);
     g.SetValue(11, 1, "Date");
-    g.ModifyStyle(11, 1, [](CCellStyle& s) {
-        s.SetBorder(Side::Left, Pen::Dotted).SetBorder(Side::Right, Pen::Dotted).SetBorder(Side::Bottom, Pen::Dotted);
-    });
+    g.ModifyStyle(11, 1, DottedBoxWithLeft);
     g.SetValue(11, 2, "Time");
-    g.ModifyStyle(11, 2, [](CCellStyle& s) { s.SetBorder(Side::Right, Pen::Dotted).SetBorder(Side::Bottom, Pen::Dotted); });
+    g.ModifyStyle(11, 2, DottedBox);
 
     const int oxygen = PeriodicOxygenSlot(record);
     int c = 3;
@@ -91,7 +88,7 @@ void WriteHeadings(grid::CGrid& g, const CSentrova& record)
         });
         g.ModifyStyle(CRange{11, c, 11, c + 1}, [](CCellStyle& s) {
             HeadingStyle(s);
-            s.SetBorder(Side::Right, Pen::Dotted).SetBorder(Side::Bottom, Pen::Dotted);
+            DottedBox(s);
         });
         const bool isOxygen = slot == oxygen;
         g.SetValue(11, c, isOxygen ? "Min" : "Avg");
@@ -145,7 +142,7 @@ void WriteAtmosphericRow(grid::CGrid& g, int r, const CSentrova& record, const C
                                               int(a.pressure), int(a.temperature)));
     g.ModifyStyle(r, 3, [](CCellStyle& s) {
         s.italic = true;
-        s.textColour = kAtmosphericGreen;
+        s.textColour = kReportGreen;
         s.vAlign = VAlign::Centre;
         s.SetBorder(Side::Bottom, Pen::Dotted);
     });

@@ -4,6 +4,7 @@
 #include "data/string_table.h"
 #include "grid/layouts.h"
 #include "views/datalog/datalog_header.h"
+#include "views/datalog/report_styles.h"
 #include "views/datalog/session_wording.h"
 
 #include <unordered_map>
@@ -19,7 +20,6 @@ using grid::VAlign;
 
 namespace {
 
-constexpr grid::CColour kBlue{0, 0, 160};
 
 // Style changes the row writers make; each one adds attributes to a cell's style.
 enum Op : uint8_t {
@@ -33,12 +33,12 @@ void ApplyOp(Op op, CCellStyle& s)
     case kTitle:
         s.bold = true;
         s.pointSize = 10;
-        s.textColour = kBlue;
+        s.textColour = kHeadingBlue;
         s.vAlign = VAlign::Centre;
         break;
     case kHeading:
         s.bold = true;
-        s.textColour = kBlue;
+        s.textColour = kHeadingBlue;
         s.vAlign = VAlign::Centre;
         break;
     case kColumnHeading:
@@ -50,18 +50,18 @@ void ApplyOp(Op op, CCellStyle& s)
     case kCell:
         s.hAlign = HAlign::Centre;
         s.vAlign = VAlign::Centre;
-        s.SetBorder(Side::Right, Pen::Dotted).SetBorder(Side::Bottom, Pen::Dotted);
+        DottedBox(s);
         break;
     case kValue:
         s.hAlign = HAlign::Right;
         s.vAlign = VAlign::Centre;
-        s.SetBorder(Side::Right, Pen::Dotted).SetBorder(Side::Bottom, Pen::Dotted);
+        DottedBox(s);
         break;
     case kDate:
         s.SetBorder(Side::Left, Pen::Dotted);
         [[fallthrough]];
     case kTime:
-        s.SetBorder(Side::Right, Pen::Dotted).SetBorder(Side::Bottom, Pen::Dotted);
+        DottedBox(s);
         s.hAlign = HAlign::Centre;
         s.vAlign = VAlign::Centre;
         s.mergeVertically = true;
@@ -69,13 +69,13 @@ void ApplyOp(Op op, CCellStyle& s)
     case kDuration:
         s.bold = true;
         s.pointSize = 10;
-        s.textColour = kBlue;
+        s.textColour = kHeadingBlue;
         s.hAlign = HAlign::Right;
         break;
     case kBoldBlueCentre:
         s.bold = true;
         s.hAlign = HAlign::Centre;
-        s.textColour = kBlue;
+        s.textColour = kHeadingBlue;
         break;
     case kDotLeft: s.SetBorder(Side::Left, Pen::Dotted); break;
     case kDotRight: s.SetBorder(Side::Right, Pen::Dotted); break;
@@ -86,7 +86,7 @@ void ApplyOp(Op op, CCellStyle& s)
         s.italic = true;
         s.textColour = {180, 0, 0};
         break;
-    case kTagText: s.textColour = {0, 128, 0}; break;
+    case kTagText: s.textColour = kReportGreen; break;
     case kOpCount: break;
     }
 }

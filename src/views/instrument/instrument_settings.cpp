@@ -2,9 +2,9 @@
 
 #include "data/format.h"
 #include "data/string_table.h"
+#include "grid/numeric_edit.h"
 #include "views/alarm_chart/alarm_grid.h"
 #include "views/alarm_chart/rf_grid.h"
-#include "views/instrument/numeric_edit.h"
 #include "views/instrument/options_form.h"
 #include "views/instrument/page_rules.h"
 

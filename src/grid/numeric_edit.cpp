@@ -1,4 +1,4 @@
-#include "views/instrument/numeric_edit.h"
+#include "grid/numeric_edit.h"
 
 #include "data/format.h"
 #include "data/sensor_data.h"
@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace vidi::views {
+namespace vidi::grid {
 
 void CNumericEdit::SetRowRange(int row, double minimum, double maximum, int resolution)
 {
@@ -60,4 +60,4 @@ CNumericEdit::CResult CNumericEdit::Validate(int row, const std::string& text) c
     return {true, FormatResolution(raw * ResolutionFactor(r.resolution), r.resolution), {}};
 }
 
-} // namespace vidi::views
+} // namespace vidi::grid

@@ -1,4 +1,4 @@
-// The numeric cell of the alarm pages: per grid row a range and a resolution code; typed
+// The numeric cell of the grid (the alarm pages' values): per grid row a range and a resolution code; typed
 // text is limited to digits and one '.', and a value is checked and rounded down to the
 // resolution when the cell is left.
 #pragma once
@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace vidi::views {
+namespace vidi::grid {
 
 constexpr int kNumericEditControl = 62481; // registered control id ("Numeric Edit")
 
@@ -46,4 +46,4 @@ private:
     std::array<CRowRange, kRows> m_rows{};
 };
 
-} // namespace vidi::views
+} // namespace vidi::grid

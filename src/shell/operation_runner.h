@@ -1,0 +1,65 @@
+// The frame around every operation that talks to the instrument from the desktop program:
+// auto-detection off, the port opened, the operation's transfers in their windows, the
+// port closed, auto-detection on again. One operation runs at a time. Callers keep only
+// their own messages and title.
+#pragma once
+
+#include "shell/transfer_runner.h"
+
+#include <functional>
+
+class QWidget;
+
+namespace vidi {
+class CSentrova;
+class CThreadDlg;
+} // namespace vidi
+
+namespace vidi::shell {
+
+class CVellApp;
+
+// How an operation ended, for the caller to decide what to say and keep.
+enum class OperationStatus {
+    Succeeded,  // the transfer did all its work
+    Failed,     // the transfer failed or came back incomplete
+    Cancelled,  // the user stopped the transfer
+    PortFailed, // nothing was sent: the port did not open (its message has been shown)
+    Busy,       // nothing was sent: another operation is running
+};
+
+// The success, failure or cancel of one transfer.
+OperationStatus StatusOf(const CTransferOutcome& outcome);
+
+// What an operation does while the port is open: runs transfers in their windows.
+class COperation {
+public:
+    COperation(CVellApp& app, QWidget* parent) : m_app(app), m_parent(parent) {}
+    // One of the Update commands' transfers.
+    CTransferOutcome Run(TransferKind kind, CSentrova& record);
+    // Any transfer, made by the caller with its inputs.
+    CTransferOutcome Run(CThreadDlg& transfer, CSentrova& record);
+
+private:
+    CVellApp& m_app;
+    QWidget* m_parent;
+};
+
+class COperationRunner {
+public:
+    explicit COperationRunner(CVellApp& app) : m_app(app) {}
+
+    // Runs `withPort` with the port open (transfer windows over `parent`); `portClosed`
+    // runs after the port was closed again, also when it did not open (with false), and
+    // before auto-detection resumes. False when nothing ran: another operation is running.
+    bool Run(QWidget* parent, const std::function<void(COperation&)>& withPort,
+             const std::function<void(bool portOpened)>& portClosed = {});
+
+    // One transfer made by the caller on `record`, in the frame.
+    OperationStatus RunTransfer(CThreadDlg& transfer, CSentrova& record, QWidget* parent);
+
+private:
+    CVellApp& m_app;
+};
+
+} // namespace vidi::shell
