@@ -12,6 +12,13 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#ifdef VIDI_BENCH_FLEET_WINDOW
+#include "shell/fleet_window.h"
+
+#include <QApplication>
+#include <QSortFilterProxyModel>
+#endif
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -199,11 +206,44 @@ void BM_ListTenThousandInstruments(benchmark::State& state)
 }
 BENCHMARK(BM_ListTenThousandInstruments)->Unit(benchmark::kMillisecond);
 
+#ifdef VIDI_BENCH_FLEET_WINDOW
+// The Fleet window of the desktop program on 10,000 instruments: opened and shown, then
+// one keystroke of the filter.
+void BM_OpenFleetWindow(benchmark::State& state)
+{
+    const std::string& location = LargeRegister();
+    for (auto _ : state) {
+        shell::CFleetWindow window(location, {});
+        window.show();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(window.Proxy()->rowCount());
+    }
+}
+BENCHMARK(BM_OpenFleetWindow)->Unit(benchmark::kMillisecond);
+
+void BM_FilterFleetWindow(benchmark::State& state)
+{
+    shell::CFleetWindow window(LargeRegister(), {});
+    window.show();
+    QApplication::processEvents();
+    int i = 0;
+    for (auto _ : state) {
+        window.Proxy()->setFilterFixedString(QString::number(200000 + (i++ % 9000)).left(5));
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_FilterFleetWindow)->Unit(benchmark::kMillisecond);
+#endif
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     vidi::CacheLocalTimeZone();
+#ifdef VIDI_BENCH_FLEET_WINDOW
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+#endif
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -9,6 +9,7 @@
 #include "fleet/civil_time.h"
 #include "fleet/csv.h"
 #include "fleet/fleet_queries.h"
+#include "fleet/status_csv.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,13 +26,6 @@ using fleet::IsoTime;
 
 std::string Opt(const std::optional<int64_t>& v) { return v ? std::to_string(*v) : std::string(); }
 std::string OptDate(const std::optional<int64_t>& v) { return v ? IsoDate(*v) : std::string(); }
-
-std::string Join(const std::vector<std::string>& parts, const char* separator)
-{
-    std::string out;
-    for (const std::string& p : parts) out += (out.empty() ? "" : separator) + p;
-    return out;
-}
 
 bool TakeDays(CArgReader& reader, const char* name, int& days, const char* sub, int& status)
 {
@@ -61,7 +55,6 @@ int QueryFailed(const fleet::CFleetRegister& reg)
     return kExitUnreadable;
 }
 
-std::string BumpText(const fleet::CInstrumentStatus& s) { return s.lastBump ? (s.lastBumpPassed ? "Pass" : "Fail") : ""; }
 
 } // namespace
 
@@ -78,25 +71,17 @@ int RunFleetList(const Args& args)
     std::vector<fleet::CInstrumentStatus> rows;
     if (!fleet::ListInstruments(reg, Now(), interval, rows)) return QueryFailed(reg);
     if (csv) {
-        std::fputs(CsvLine({"serial", "name", "model", "model_code", "firmware", "class", "last_download", "days_since_download",
-                            "sensors", "next_calibration_due", "days_to_calibration", "last_bump_test", "last_bump_result", "document"})
-                       .c_str(),
-                   stdout);
-        for (const auto& s : rows)
-            std::fputs(CsvLine({s.serialText, s.name, s.modelName, s.modelCode, s.firmware, s.instrumentClass, IsoTime(s.lastDownload),
-                                std::to_string(s.daysSinceDownload), Join(s.sensors, " "), OptDate(s.nextDueDay), Opt(s.daysToDue),
-                                s.lastBump ? IsoTime(*s.lastBump) : "", BumpText(s), s.documentPath})
-                           .c_str(),
-                       stdout);
+        std::fputs(CsvLine(fleet::InstrumentCsvHeader()).c_str(), stdout);
+        for (const auto& s : rows) std::fputs(CsvLine(fleet::InstrumentCsvRow(s)).c_str(), stdout);
         return kExitOk;
     }
     std::vector<std::vector<std::string>> table{
         {"Serial", "Name", "Model", "Firmware", "Last read", "Days", "Sensors", "Calibration due", "Last bump"}};
     for (const auto& s : rows)
         table.push_back({s.serialText, s.name, s.modelName, s.firmware, FormatTime(s.lastDownload, "%Y-%m-%d %H:%M"),
-                         std::to_string(s.daysSinceDownload), Join(s.sensors, " "),
+                         std::to_string(s.daysSinceDownload), fleet::SensorsText(s),
                          s.nextDueDay ? IsoDate(*s.nextDueDay) + (*s.daysToDue < 0 ? " (overdue)" : "") : "",
-                         s.lastBump ? FormatTime(*s.lastBump, "%Y-%m-%d ") + BumpText(s) : ""});
+                         s.lastBump ? FormatTime(*s.lastBump, "%Y-%m-%d ") + fleet::BumpResultText(s) : ""});
     PrintTable(table);
     std::printf("%zu instrument(s) in %s\n", rows.size(), reg.Display().c_str());
     return kExitOk;

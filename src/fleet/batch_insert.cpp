@@ -2,11 +2,17 @@
 
 #include "fleet/fleet_register.h"
 
+#include <algorithm>
+
 namespace vidi::fleet {
 
 CBatchInsert::CBatchInsert(CFleetRegister& reg, QString head, int columns, QString tail, int rowsPerStatement)
     : m_reg(reg), m_head(std::move(head)), m_tail(std::move(tail)), m_columns(columns), m_rowsPerStatement(rowsPerStatement)
 {
+    // Qt's SQLite driver looks each parameter up by its position through a list as long as
+    // the statement's parameters, so SQLite statements stay short (about 64 values); the
+    // PostgreSQL driver sends the values as one text and takes long statements well.
+    if (reg.GetEngine() == Engine::SQLite) m_rowsPerStatement = std::max(1, std::min(rowsPerStatement, 64 / columns));
     m_values.reserve(columns * rowsPerStatement);
 }
 

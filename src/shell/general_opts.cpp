@@ -1,5 +1,7 @@
 #include "shell/general_opts.h"
 
+#include "fleet/register_location.h"
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -111,6 +113,13 @@ CGeneralOpts::CGeneralOpts(const CSettings& settings, QWidget* parent) : QDialog
     pathRow->addWidget(m_path, 1);
     pathRow->addWidget(browse);
     fileGrid->addLayout(pathRow, 1, 1);
+    m_register = new QLineEdit(QString::fromStdString(settings.fleetRegister), fileBox);
+    m_register->setObjectName("fleetRegister");
+    m_register->setPlaceholderText(QString::fromStdString(fleet::ChooseRegister({})));
+    m_register->setToolTip("A register file, or postgresql://user@host/database for a shared register "
+                           "(the password goes in the PostgreSQL password file, never here)");
+    fileGrid->addWidget(new QLabel("Fleet Register", fileBox), 2, 0);
+    fileGrid->addWidget(m_register, 2, 1);
     fileGrid->setColumnStretch(1, 1);
 
     auto* grid = new QGridLayout;
@@ -152,6 +161,7 @@ CSettings CGeneralOpts::Values() const
     for (const auto* rows : {&kTransferChecks, &kReadChecks, &kDisplayChecks, &kQueryChecks}) ReadChecks(*this, *rows, s);
     s.delimiter = m_delimiter->text().toStdString();
     s.defaultPath = m_path->text().trimmed().toStdString();
+    s.fleetRegister = m_register->text().trimmed().toStdString();
     for (int n = 1; n <= kPortCount; ++n)
         if (QLineEdit* device = m_devices[size_t(n - 1)]; device && !device->text().trimmed().isEmpty())
             s.portDevices[size_t(n - 1)] = device->text().trimmed().toStdString();
@@ -164,6 +174,15 @@ void CGeneralOpts::accept()
         QMessageBox::warning(this, windowTitle(), QString("Please enter no more than %1 characters.").arg(kMaxDelimiterLength));
         m_delimiter->setFocus();
         return;
+    }
+    if (const std::string where = m_register->text().trimmed().toStdString(); !where.empty()) {
+        fleet::CRegisterLocation location;
+        std::string error;
+        if (!fleet::ParseRegisterLocation(where, location, error)) {
+            QMessageBox::warning(this, windowTitle(), QString("Fleet Register: %1").arg(QString::fromStdString(error)));
+            m_register->setFocus();
+            return;
+        }
     }
     QDialog::accept();
 }

@@ -38,6 +38,7 @@ private:
     std::array<QLineEdit*, kPortCount> m_devices{};
     QLineEdit* m_delimiter;
     QLineEdit* m_path;
+    QLineEdit* m_register;
 };
 
 } // namespace vidi::shell

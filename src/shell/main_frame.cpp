@@ -6,10 +6,13 @@
 #include "shell/about_dlg.h"
 #include "shell/child_frame.h"
 #include "shell/commands.h"
+#include "shell/fleet_window.h"
 #include "shell/help_window.h"
 #include "shell/status_bar.h"
 #include "shell/vell_app.h"
 #include "shell/vell_doc.h"
+
+#include "fleet/register_location.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,6 +28,7 @@
 #include <QPrintPreviewDialog>
 #include <QPointer>
 #include <QPrinter>
+#include <QStyle>
 #include <QToolBar>
 
 namespace vidi::shell {
@@ -125,8 +129,30 @@ void CMainFrame::CreateActions()
     connect(password, &QAction::triggered, this, [this] { RunCommand(cmd::kPassword); });
 }
 
+CFleetWindow* CMainFrame::ShowFleet()
+{
+    if (!m_fleet) {
+        m_fleet = new CFleetWindow(fleet::ChooseRegister(m_app.Settings().fleetRegister),
+                                   [this](const QString& path) { m_app.OpenDocumentFile(path); }, this);
+        m_fleet->setAttribute(Qt::WA_DeleteOnClose);
+    } else {
+        m_fleet->Refresh();
+    }
+    m_fleet->show();
+    m_fleet->raise();
+    m_fleet->activateWindow();
+    return m_fleet;
+}
+
 void CMainFrame::CreateMenus()
 {
+    auto* fleetAction = new QAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView), "&Fleet", this);
+    fleetAction->setObjectName("fleet");
+    fleetAction->setStatusTip("Every instrument read: calibration due, last bump test, last download");
+    fleetAction->setToolTip("Fleet");
+    connect(fleetAction, &QAction::triggered, this, [this] { ShowFleet(); });
+    m_standard["fleet"] = fleetAction;
+
     QMenuBar* bar = menuBar();
     m_fileMenu = bar->addMenu("&File");
     m_fileMenu->addAction(m_standard["fileNew"]);
@@ -196,6 +222,7 @@ void CMainFrame::CreateMenus()
     m_windowMenu->addAction("&Cascade", m_mdi, &QMdiArea::cascadeSubWindows);
     m_windowMenu->addAction("&Tile", m_mdi, &QMdiArea::tileSubWindows);
     m_windowMenu->addAction("Close &All", this, [this] { CloseAllDocuments(); });
+    m_windowMenu->addAction(m_standard["fleet"]);
     m_windowMenu->addSeparator();
     // The open document windows, numbered, the active one checked.
     connect(m_windowMenu, &QMenu::aboutToShow, this, [this] {
@@ -246,6 +273,8 @@ void CMainFrame::CreateToolBar()
     m_toolBar->addAction(mirror("filePrint"));
     m_toolBar->addAction(m_standard["helpAbout"]);
     m_toolBar->addAction(m_standard["zoomOut"]);
+    m_toolBar->addSeparator();
+    m_toolBar->addAction(m_standard["fleet"]);
     QAction* toggle = m_toolBar->toggleViewAction();
     toggle->setText("&Toolbar");
     m_viewMenu->insertAction(m_viewMenu->actions().value(0), toggle);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <map>
 
@@ -15,6 +16,7 @@ class QToolBar;
 namespace vidi::shell {
 
 class CChildFrame;
+class CFleetWindow;
 class CCustomStatBar;
 class CVellApp;
 class CVellDoc;
@@ -37,6 +39,8 @@ public:
     // Runs a command as if it was chosen in a menu.
     void RunCommand(int command);
     void RebuildRecentFiles();
+    // Window, Fleet: shows the Fleet window (made on first use, read afresh each time).
+    CFleetWindow* ShowFleet();
     // Closes every document window, asking about unsaved changes; false when cancelled.
     bool CloseAllDocuments();
 
@@ -76,6 +80,7 @@ private:
     QList<QMenu*> m_documentMenus; // Edit, Update, Window: only with a document
     QList<QAction*> m_documentActions;
     QMenu* m_fileMenu = nullptr;
+    QPointer<CFleetWindow> m_fleet;
     QMenu* m_viewMenu = nullptr;
     QMenu* m_chartMenu = nullptr;
     QMenu* m_windowMenu = nullptr;

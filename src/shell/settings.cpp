@@ -55,6 +55,7 @@ CSettings ReadSettings(QSettings& store, const std::string& currentDirectory)
     for (const CFlagSetting& flag : kFlags) s.*flag.field = store.value(flag.name, int(s.*flag.field)).toInt() != 0;
     s.delimiter = ReadText(store, "delimiter", s.delimiter);
     s.defaultPath = ReadText(store, "default path", currentDirectory);
+    s.fleetRegister = ReadText(store, "fleet register", s.fleetRegister);
     for (int n = 1; n <= kPortCount; ++n) {
         std::string& device = s.portDevices[size_t(n - 1)];
         device = store.value(DeviceKey(n), QString::fromStdString(device)).toString().toStdString();
@@ -73,6 +74,7 @@ void WriteSettings(QSettings& store, const CSettings& s)
     for (const CFlagSetting& flag : kFlags) store.setValue(flag.name, int(s.*flag.field));
     store.setValue("delimiter", QString::fromStdString(s.delimiter));
     store.setValue("default path", QString::fromStdString(s.defaultPath));
+    store.setValue("fleet register", QString::fromStdString(s.fleetRegister));
 #ifndef _WIN32
     for (int n = 1; n <= kPortCount; ++n) store.setValue(DeviceKey(n), QString::fromStdString(s.portDevices[size_t(n - 1)]));
 #endif

@@ -30,6 +30,9 @@ struct CSettings {
     bool includeButtons = true;
     std::string delimiter = ",";
     std::string defaultPath;
+    // The fleet register: a file or a postgresql:// URI; empty for VIDI_REGISTER or the
+    // default file (docs/fleet.md).
+    std::string fleetRegister;
     // Device path of COM 1..4 (off Windows); "/dev/ttyS{n-1}" by default.
     std::array<std::string, kPortCount> portDevices;
     // Stored forms of the two access codes (CAccessCodes).

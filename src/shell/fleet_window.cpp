@@ -1,0 +1,206 @@
+#include "shell/fleet_window.h"
+
+#include "data/clock.h"
+#include "data/ole_date_time.h"
+#include "fleet/civil_time.h"
+#include "fleet/csv.h"
+#include "fleet/status_csv.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QSortFilterProxyModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <limits>
+
+namespace vidi::shell {
+
+namespace {
+constexpr int kSortRole = Qt::UserRole;
+const QColor kOverdue(255, 150, 150);
+const QColor kDueSoon(255, 205, 110);
+constexpr int kDueSoonDays = 30;
+} // namespace
+
+void CFleetModel::SetInstruments(std::vector<fleet::CInstrumentStatus> rows)
+{
+    beginResetModel();
+    m_rows = std::move(rows);
+    endResetModel();
+}
+
+int CFleetModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : static_cast<int>(m_rows.size()); }
+int CFleetModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
+
+QVariant CFleetModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    static const char* const kTitles[] = {"Name", "Serial", "Model", "Firmware", "Last Read", "Sensors", "Next Calibration", "Last Bump"};
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= ColumnCount) return {};
+    return QString(kTitles[section]);
+}
+
+QVariant CFleetModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount()) return {};
+    const fleet::CInstrumentStatus& s = m_rows[size_t(index.row())];
+    const int column = index.column();
+    if (role == Qt::DisplayRole) {
+        switch (column) {
+        case Name: return QString::fromStdString(s.name);
+        case Serial: return QString::fromStdString(s.serialText);
+        case Model: return QString::fromStdString(s.modelName);
+        case Firmware: return QString::fromStdString(s.firmware);
+        case LastRead: return QString::fromStdString(FormatTime(s.lastDownload, "%Y-%m-%d %H:%M"));
+        case Sensors: return QString::fromStdString(fleet::SensorsText(s));
+        case NextCalibration:
+            if (!s.nextDueDay) return QString();
+            return QString::fromStdString(fleet::IsoDate(*s.nextDueDay)) +
+                   (*s.daysToDue < 0 ? QStringLiteral(" (overdue)") : QString());
+        case LastBump:
+            return s.lastBump ? QString::fromStdString(FormatTime(*s.lastBump, "%Y-%m-%d ") + fleet::BumpResultText(s)) : QString();
+        }
+    }
+    if (role == kSortRole) {
+        switch (column) {
+        case LastRead: return qlonglong(s.lastDownload);
+        case NextCalibration: return s.nextDueDay ? qlonglong(*s.nextDueDay) : qlonglong(std::numeric_limits<qint64>::max());
+        case LastBump: return s.lastBump ? qlonglong(*s.lastBump) : qlonglong(0);
+        default: return data(index, Qt::DisplayRole);
+        }
+    }
+    if (role == Qt::BackgroundRole) {
+        if (column == NextCalibration && s.daysToDue) {
+            if (*s.daysToDue < 0) return kOverdue;
+            if (*s.daysToDue <= kDueSoonDays) return kDueSoon;
+        }
+        if (column == LastBump && s.lastBump && !s.lastBumpPassed) return kOverdue;
+    }
+    if (role == Qt::ToolTipRole && !s.documentPath.empty()) return QString::fromStdString(s.documentPath);
+    return {};
+}
+
+CFleetWindow::CFleetWindow(std::string location, std::function<void(const QString&)> openDocument, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_location(std::move(location)), m_openDocument(std::move(openDocument))
+{
+    setWindowTitle("Fleet");
+    setObjectName("fleetWindow");
+    m_model = new CFleetModel;
+    m_model->setParent(this);
+    m_proxy = new QSortFilterProxyModel(this);
+    m_proxy->setSourceModel(m_model);
+    m_proxy->setSortRole(kSortRole);
+    m_proxy->setFilterCaseSensitivity(Qt::CaseInsensitive);
+    m_proxy->setFilterKeyColumn(-1); // every column
+
+    m_filter = new QLineEdit(this);
+    m_filter->setObjectName("fleetFilter");
+    m_filter->setPlaceholderText("Filter: name, serial, model, gas...");
+    m_filter->setClearButtonEnabled(true);
+    connect(m_filter, &QLineEdit::textChanged, m_proxy, &QSortFilterProxyModel::setFilterFixedString);
+
+    m_view = new QTableView(this);
+    m_view->setObjectName("fleetTable");
+    m_view->setModel(m_proxy);
+    m_view->setSortingEnabled(true);
+    m_view->sortByColumn(CFleetModel::NextCalibration, Qt::AscendingOrder);
+    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->setAlternatingRowColors(true);
+    m_view->verticalHeader()->hide();
+    m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 6);
+    m_view->horizontalHeader()->setStretchLastSection(true);
+    connect(m_view, &QTableView::doubleClicked, this, &CFleetWindow::OpenRow);
+
+    auto* refresh = new QPushButton("&Refresh", this);
+    auto* exportCsv = new QPushButton("Export &CSV...", this);
+    exportCsv->setObjectName("exportCsv");
+    connect(refresh, &QPushButton::clicked, this, [this] { Refresh(); });
+    connect(exportCsv, &QPushButton::clicked, this, &CFleetWindow::OnExport);
+    m_status = new QLabel(this);
+    m_status->setObjectName("fleetStatus");
+
+    auto* top = new QHBoxLayout;
+    auto* find = new QLabel("&Find:", this);
+    find->setBuddy(m_filter);
+    top->addWidget(find);
+    top->addWidget(m_filter, 1);
+    top->addWidget(refresh);
+    top->addWidget(exportCsv);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(m_view, 1);
+    layout->addWidget(m_status);
+    resize(980, 460);
+    Refresh();
+}
+
+bool CFleetWindow::Refresh()
+{
+    fleet::CFleetRegister reg;
+    std::vector<fleet::CInstrumentStatus> rows;
+    if (!reg.Open(m_location) || !fleet::ListInstruments(reg, Now(), fleet::kDefaultCalibrationInterval, rows)) {
+        m_model->SetInstruments({});
+        m_status->setText(QString("The fleet register cannot be read: %1").arg(QString::fromStdString(reg.Error())));
+        return false;
+    }
+    m_model->SetInstruments(std::move(rows));
+    m_view->resizeColumnsToContents();
+    size_t overdue = 0, soon = 0;
+    for (const auto& s : m_model->Instruments()) {
+        if (s.daysToDue && *s.daysToDue < 0) ++overdue;
+        else if (s.daysToDue && *s.daysToDue <= kDueSoonDays) ++soon;
+    }
+    m_status->setText(QString("%1 instrument(s), %2 overdue for calibration, %3 due within %4 days  -  %5")
+                          .arg(m_model->rowCount())
+                          .arg(overdue)
+                          .arg(soon)
+                          .arg(kDueSoonDays)
+                          .arg(QString::fromStdString(reg.Display())));
+    return true;
+}
+
+void CFleetWindow::OpenRow(const QModelIndex& index)
+{
+    const QModelIndex source = m_proxy->mapToSource(index);
+    if (!source.isValid()) return;
+    const std::string& path = m_model->Instruments()[size_t(source.row())].documentPath;
+    if (path.empty() || !QFile::exists(QString::fromStdString(path))) {
+        QMessageBox::warning(this, windowTitle(),
+                             QString("The latest document of this instrument is no longer at\n%1").arg(QString::fromStdString(path)));
+        return;
+    }
+    if (m_openDocument) m_openDocument(QString::fromStdString(path));
+}
+
+bool CFleetWindow::ExportCsv(const QString& path, QString& error) const
+{
+    std::string text = fleet::CsvLine(fleet::InstrumentCsvHeader());
+    for (int r = 0; r < m_proxy->rowCount(); ++r) {
+        const QModelIndex source = m_proxy->mapToSource(m_proxy->index(r, 0));
+        text += fleet::CsvLine(fleet::InstrumentCsvRow(m_model->Instruments()[size_t(source.row())]));
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.commit()) {
+        error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+void CFleetWindow::OnExport()
+{
+    const QString path = QFileDialog::getSaveFileName(this, "Export CSV", "fleet.csv", "CSV Files (*.csv);;All Files (*)");
+    if (path.isEmpty()) return;
+    QString error;
+    if (!ExportCsv(path, error)) QMessageBox::warning(this, windowTitle(), QString("File %1 could not be written: %2").arg(path, error));
+}
+
+} // namespace vidi::shell

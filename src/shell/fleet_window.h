@@ -1,0 +1,68 @@
+// The Fleet window: every instrument of the fleet register with its calibration and bump
+// test status; sortable, filtered as one types, a double-click opens the instrument's
+// latest document, "Export CSV" writes the list as `vidi fleet list --csv` does.
+#pragma once
+
+#include "fleet/fleet_queries.h"
+
+#include <QAbstractTableModel>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QSortFilterProxyModel;
+class QTableView;
+
+namespace vidi::shell {
+
+class CFleetModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Column { Name, Serial, Model, Firmware, LastRead, Sensors, NextCalibration, LastBump, ColumnCount };
+
+    void SetInstruments(std::vector<fleet::CInstrumentStatus> rows);
+    const std::vector<fleet::CInstrumentStatus>& Instruments() const { return m_rows; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    std::vector<fleet::CInstrumentStatus> m_rows;
+};
+
+class CFleetWindow : public QWidget {
+    Q_OBJECT
+public:
+    // `location` is the register (a file or a postgresql:// URI); `openDocument` opens a
+    // document path in the program.
+    CFleetWindow(std::string location, std::function<void(const QString&)> openDocument, QWidget* parent = nullptr);
+
+    // Reads the register again; false (with the reason shown in the window) when it cannot.
+    bool Refresh();
+    // Writes the shown rows, in their order, to `path` as CSV.
+    bool ExportCsv(const QString& path, QString& error) const;
+
+    CFleetModel* Model() const { return m_model; }
+    QSortFilterProxyModel* Proxy() const { return m_proxy; }
+    QTableView* View() const { return m_view; }
+    QLineEdit* Filter() const { return m_filter; }
+
+private:
+    void OpenRow(const QModelIndex& index);
+    void OnExport();
+
+    std::string m_location;
+    std::function<void(const QString&)> m_openDocument;
+    CFleetModel* m_model;
+    QSortFilterProxyModel* m_proxy;
+    QTableView* m_view;
+    QLineEdit* m_filter;
+    QLabel* m_status;
+};
+
+} // namespace vidi::shell
