@@ -4,6 +4,7 @@
 #pragma once
 
 #include "grid/grid.h"
+#include "grid/qt/grid_printer.h"
 #include "shell/page_factory.h"
 
 #include <QWidget>
@@ -21,6 +22,16 @@ public:
 
     void Print(QPrinter& printer) override;
     void ExportFile(QWidget* parent) override;
+    void PreparePrinter(QPrinter& printer) override;
+    bool ShowPreview(QWidget* parent) override;
+
+    // What printouts and exports of the page are called: the instrument in every page
+    // header, and the files proposed ("p%08d-<page>.pdf" and ".txt" in the Datafile
+    // Directory).
+    void SetFiles(QString identity, QString pdfPath, QString exportPath);
+    const QString& PdfPath() const { return m_pdfPath; }
+    const QString& ExportPath() const { return m_exportPath; }
+    grid::CPrintJob PrintJob() const;
 
     const grid::CGrid& Grid() const { return m_grid; }
     grid::CGridView* View() const { return m_view; }
@@ -28,6 +39,7 @@ public:
 private:
     grid::CGrid m_grid;
     QString m_title;
+    QString m_identity, m_pdfPath, m_exportPath;
     grid::CGridView* m_view;
 };
 

@@ -29,6 +29,10 @@ public:
     virtual ~IPrintablePage() = default;
     virtual void Print(QPrinter& printer) = 0;
     virtual void ExportFile(QWidget* parent) = 0;
+    // Before the print dialog: the document name, the margins, the PDF file proposed.
+    virtual void PreparePrinter(QPrinter&) {}
+    // Shows the page's own print preview; false when it has none (the standard one shows).
+    virtual bool ShowPreview(QWidget*) { return false; }
 };
 
 class IPageFactory {
