@@ -9,10 +9,18 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QHeaderView>
 #include <QScrollBar>
 
 namespace vidi::grid {
 namespace {
+
+// Scrolls so that grid row r is at the top of the view.
+void ScrollToRow(CGridView& view, int r)
+{
+    view.verticalScrollBar()->setValue(view.verticalHeader()->sectionPosition(r - 1));
+    QApplication::processEvents();
+}
 
 TEST(FrozenHeading, PeriodicAndSessionPagesKeepTheirHeadingsInSight)
 {
@@ -29,24 +37,23 @@ TEST(FrozenHeading, PeriodicAndSessionPagesKeepTheirHeadingsInSight)
     QApplication::processEvents();
     EXPECT_GT(view.FrozenHeading().first, view.FrozenHeading().last); // at the top: the rows show themselves
 
-    view.scrollTo(view.CellIndex(300, 1), QAbstractItemView::PositionAtTop);
-    QApplication::processEvents();
+    ASSERT_GT(periodic.RowCount(), 60);
+    ScrollToRow(view, periodic.RowCount() / 2);
     CGridView::CFrozen frozen = view.FrozenHeading();
     EXPECT_EQ(frozen.first, 10);
     EXPECT_EQ(frozen.last, 11);
     EXPECT_EQ(frozen.top, 0);
     // Drawn over the rows: the top of the viewport shows the heading's picture.
     const QImage shown = view.viewport()->grab().toImage();
-    view.scrollTo(view.CellIndex(10, 1), QAbstractItemView::PositionAtTop);
-    QApplication::processEvents();
+    ScrollToRow(view, 10);
     const QImage heading = view.viewport()->grab().toImage();
     EXPECT_EQ(shown.copy(0, 1, 300, frozen.height - 2), heading.copy(0, 1, 300, frozen.height - 2));
 
     // The session page: the block of the session whose rows are at the top.
     view.SetGrid(session);
     const CGrid::CRowSpan second = session.HeadingRows()[1];
-    view.scrollTo(view.CellIndex(second.last + 3, 1), QAbstractItemView::PositionAtTop);
     QApplication::processEvents();
+    ScrollToRow(view, second.last + 3);
     frozen = view.FrozenHeading();
     EXPECT_EQ(frozen.first, second.first);
     EXPECT_EQ(frozen.last, second.last);

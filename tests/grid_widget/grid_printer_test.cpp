@@ -40,6 +40,14 @@ int PdfPageCount(const QString& path)
     return static_cast<int>(text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
 }
 
+CPrintJob Job()
+{
+    CPrintJob job;
+    job.title = QStringLiteral("p00066051");
+    job.date = "12-13-2026";
+    return job;
+}
+
 // Dark pixels in a band of a page image.
 int Ink(const QImage& image, int top, int bottom)
 {
@@ -58,7 +66,7 @@ TEST(GridPrinter, PeriodicPageFillsEveryPage)
     QPrinter printer(QPrinter::ScreenResolution);
     UsePdf(printer, path);
 
-    CGridPrinter gp(grid, {QStringLiteral("p00066051"), "12-13-2026", {}});
+    CGridPrinter gp(grid, Job());
     const int pages = gp.Paginate(printer);
     ASSERT_GE(pages, 2);
     EXPECT_GT(gp.Scale(), 0.9); // a little wider than A4 with margins
@@ -203,7 +211,7 @@ TEST(GridPrinter, PageTwoStartsWithTheHeadingAndNamesTheInstrument)
     const qreal unit = printer.resolution() / 72.0;
     constexpr int kShrink = 8;
     auto page2 = [&](const CGrid& g, const QString& identity, QRectF& paper) {
-        CPrintJob job{QStringLiteral("p00066051"), "12-13-2026", {}};
+        CPrintJob job = Job();
         job.identity = identity;
         CGridPrinter gp(g, job);
         EXPECT_GE(gp.Paginate(printer), 2);

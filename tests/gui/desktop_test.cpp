@@ -12,6 +12,7 @@
 #include "shell/transfer_dialog.h"
 #include "shell/vell_doc.h"
 #include "sim/sample_record.h"
+#include "vidi/adetect_thread.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,6 +24,7 @@
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -246,6 +248,30 @@ TEST(AutoDetect, AnInstrumentClosedOrCancelledIsNotReadAgainWhileItStaysOnTheLin
         s.server->Stop();
         EXPECT_TRUE(QTest::qWaitFor([&] { return !detect.IsSetAside(serial); }, 8000)) << cancel;
     }
+}
+
+TEST(PortMessage, ShownOnceWithTheDeviceAndAFailingDeviceIsNotKept)
+{
+    CTestShell s;
+    s.Start();
+    s.WorkingPort(0);
+    s.app.Settings().autoDetect = true; // resuming auto-detection does not say it again
+    EXPECT_EQ(s.app.OnFileNew(), nullptr);
+    EXPECT_EQ(s.messages.shown, std::vector<std::string>{"Unable to open COM Port 1. Error code: 2\n"
+                                                         "/nonexistent/vidi-com1: No such file or directory"});
+
+    // General Options: a new device for the port is tried at once and not kept when it fails.
+    s.app.Settings().autoDetect = false;
+    s.WorkingPort(1);
+    const std::string working = s.app.Settings().DevicePath(1);
+    CSettings chosen = s.app.Settings();
+    chosen.portDevices[0] = "/nonexistent/vidi-usb";
+    s.messages.shown.clear();
+    s.app.ApplyGeneralOptions(chosen);
+    ASSERT_EQ(s.messages.shown.size(), 1u);
+    EXPECT_NE(s.messages.shown[0].find("\n/nonexistent/vidi-usb: No such file or directory"), std::string::npos);
+    EXPECT_EQ(s.app.Settings().DevicePath(1), working);
+    EXPECT_EQ(s.app.Settings().port, 1);
 }
 
 TEST(QuitSignals, EndTheProgramAsFileExitDoes)
