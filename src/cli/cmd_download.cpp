@@ -1,5 +1,6 @@
 // vidi download: the new-connection download without a display.
 #include "cli/cli.h"
+#include "cli/fleet_cli.h"
 #include "cli/link_cli.h"
 
 #include "document/document_file.h"
@@ -20,6 +21,7 @@ int RunDownload(const Args& args)
     const bool hasPort = reader.Option("--port", device);
     const bool hasOutput = reader.Option("--output", output);
     reader.Option("--trace", trace);
+    const CRegisterChoice registerChoice = TakeRegisterOptions(reader, true);
     if (reader.Bad() || !reader.Rest().empty()) return UsageError("download");
     if (!hasPort || device.empty()) return UsageError("download", "--port DEVICE is required");
     if (!hasOutput || output.empty()) return UsageError("download", "--output FILE.qvd is required");
@@ -39,6 +41,7 @@ int RunDownload(const Args& args)
     const CDownloadOutcome out = RunNewConnectionDownload(app, host, [&](std::unique_ptr<CSentrova>& record, const std::string&) {
         const CFileResult r = SaveDocument(output, *record);
         if (!r.ok) saveError = r.reason;
+        else RecordInRegister(registerChoice, *record, output);
         return r.ok;
     });
     if (out.portFailed) {

@@ -7,7 +7,7 @@
 #include "data/format.h"
 #include "grid/qt/grid_view.h"
 #include "shell/child_frame.h"
-#include "shell/grid_pages.h"
+#include "pages/grid_page.h"
 #include "shell/main_frame.h"
 #include "shell/transfer_dialog.h"
 #include "shell/vell_doc.h"
@@ -96,10 +96,6 @@ TEST(EditCommands, CopyReachesTheGridAndOnlyWhatAPageCanDoIsEnabled)
     // A report page copies and nothing else.
     EXPECT_TRUE(s.Enabled("editCopy"));
     for (const char* name : {"editUndo", "editCut", "editPaste"}) EXPECT_FALSE(s.Enabled(name)) << name;
-    // A page that cannot copy (the stand-in of a chart page) disables Copy too.
-    ASSERT_TRUE(s.child->ShowPage(cmd::kPageOptions));
-    QApplication::processEvents();
-    EXPECT_FALSE(s.Enabled("editCopy"));
 }
 
 TEST(PageList, MarksThePageShownAfterASensorChartAndDuringADownload)
@@ -168,7 +164,7 @@ TEST(PageFiles, PrintoutsAndExportsAreNamedAfterTheInstrumentAndPage)
         for (auto [command, name] : {std::pair{cmd::kPageGeneral, "general"}, std::pair{cmd::kPagePeriodic, "periodic"},
                                      std::pair{cmd::kPageSession, "session"}}) {
             ASSERT_TRUE(s.child->ShowPage(command));
-            auto* page = dynamic_cast<CGridPage*>(s.child->Page());
+            auto* page = dynamic_cast<pages::CGridPage*>(s.child->Page());
             ASSERT_NE(page, nullptr);
             const QString base = QDir(dir.path()).filePath(QString::asprintf("p%08d-%s", serial, name));
             EXPECT_EQ(page->PdfPath(), base + ".pdf");

@@ -1,11 +1,11 @@
-// The report pages of a document window that show a page grid: General Information,
-// Periodic Data Log and Session Data Log. Each page builds its grid from the record when
-// it is shown, and prints, previews and exports it.
+// The pages that show a page grid (General Information, Periodic Data Log, Session Data
+// Log): the grid is built from the record by the page's builder in the page registry when
+// the page is shown, and the page prints, previews and exports it.
 #pragma once
 
 #include "grid/grid.h"
 #include "grid/qt/grid_printer.h"
-#include "shell/page_factory.h"
+#include "pages/page_factory.h"
 
 #include <QWidget>
 
@@ -13,7 +13,7 @@ namespace vidi::grid {
 class CGridView;
 }
 
-namespace vidi::shell {
+namespace vidi::pages {
 
 class CGridPage : public QWidget, public IPrintablePage {
     Q_OBJECT
@@ -43,13 +43,8 @@ private:
     grid::CGridView* m_view;
 };
 
-// The pages with a grid; every other page comes from `fallback`.
-class CGridPageFactory : public IPageFactory {
-public:
-    QWidget* CreatePage(int command, CVellDoc& doc, QWidget* parent) override;
+// The widget maker of a read-only grid page: builds the page's grid with the builder of
+// its row in the page registry.
+QWidget* MakeGridPage(int command, IPageHost& host, QWidget* parent);
 
-private:
-    CTitlePageFactory m_fallback;
-};
-
-} // namespace vidi::shell
+} // namespace vidi::pages

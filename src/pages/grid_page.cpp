@@ -1,19 +1,16 @@
-#include "shell/grid_pages.h"
+#include "pages/grid_page.h"
 
+#include "data/sentrova.h"
 #include "grid/qt/export_file.h"
 #include "grid/qt/grid_printer.h"
 #include "grid/qt/grid_view.h"
-#include "shell/commands.h"
-#include "shell/vell_doc.h"
-#include "views/datalog/periodic_page.h"
-#include "views/datalog/session_page.h"
-#include "views/instrument/report_page.h"
+#include "views/page_registry.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QVBoxLayout>
 
-namespace vidi::shell {
+namespace vidi::pages {
 namespace {
 
 // The wait cursor while a long page is built.
@@ -24,28 +21,6 @@ public:
     CBusyCursor(const CBusyCursor&) = delete;
     CBusyCursor& operator=(const CBusyCursor&) = delete;
 };
-
-using BuildFn = grid::CGrid (*)(const CSentrova&);
-
-// The page's part of the names of its printouts and exports.
-const char* PageFileName(int command)
-{
-    switch (command) {
-    case cmd::kPagePeriodic: return "periodic";
-    case cmd::kPageSession: return "session";
-    default: return "general";
-    }
-}
-
-BuildFn BuilderOf(int command)
-{
-    switch (command) {
-    case cmd::kPageGeneral: return views::BuildReportPage;
-    case cmd::kPagePeriodic: return views::BuildPeriodicPage;
-    case cmd::kPageSession: return views::BuildSessionPage;
-    default: return nullptr;
-    }
-}
 
 } // namespace
 
@@ -90,21 +65,21 @@ void CGridPage::ExportFile(QWidget* parent)
     grid::ExportGridFile(parent, m_grid, m_exportPath.isEmpty() ? m_title + ".txt" : m_exportPath);
 }
 
-QWidget* CGridPageFactory::CreatePage(int command, CVellDoc& doc, QWidget* parent)
+QWidget* MakeGridPage(int command, IPageHost& host, QWidget* parent)
 {
-    const BuildFn build = BuilderOf(command);
-    if (!build || !doc.Record()) return m_fallback.CreatePage(command, doc, parent);
+    const views::CPageRow* row = views::FindPage(command);
+    if (!row || !row->build) return nullptr;
     CBusyCursor busy;
-    const CSentrova& record = *doc.Record();
-    auto* page = new CGridPage(build(record), doc.Title(), parent);
+    const CSentrova& record = host.Record();
+    auto* page = new CGridPage(row->build(host.Record(), host.AccessFlags()).grid, host.DocumentTitle(), parent);
     // "p%08d-<page>" in the Datafile Directory (the current directory).
-    const QString base = QDir::current().filePath(
-        QString::asprintf("p%08d-%s", static_cast<int>(record.general.serialNumber), PageFileName(command)));
+    const int serial = static_cast<int>(record.general.serialNumber);
+    const QString base = QDir::current().filePath(QString::asprintf("p%08d-%s", serial, row->name));
     QString identity = QString::fromStdString(record.general.name).trimmed();
-    const QString serial = QString::asprintf("Serial Number: %08d", static_cast<int>(record.general.serialNumber));
-    identity = identity.isEmpty() ? serial : identity + QStringLiteral("  -  ") + serial;
+    const QString number = QString::asprintf("Serial Number: %08d", serial);
+    identity = identity.isEmpty() ? number : identity + QStringLiteral("  -  ") + number;
     page->SetFiles(identity, base + QStringLiteral(".pdf"), base + QStringLiteral(".txt"));
     return page;
 }
 
-} // namespace vidi::shell
+} // namespace vidi::pages
