@@ -8,6 +8,8 @@
 
 #include <QDir>
 #include <QGuiApplication>
+
+#include <memory>
 #include <QVBoxLayout>
 
 namespace vidi::pages {
@@ -65,6 +67,20 @@ void CGridPage::ExportFile(QWidget* parent)
     grid::ExportGridFile(parent, m_grid, m_exportPath.isEmpty() ? m_title + ".txt" : m_exportPath);
 }
 
+bool CGridPage::HasReportOptions() const
+{
+    return m_host && (m_command == views::kPagePeriodic || m_command == views::kPageSession);
+}
+
+void CGridPage::ReportOptions(QWidget* parent)
+{
+    if (!HasReportOptions()) return;
+    std::unique_ptr<QDialog> dialog;
+    if (m_command == views::kPagePeriodic) dialog = std::make_unique<CPeriodicOptsDlg>(m_host->Record(), parent);
+    else dialog = std::make_unique<CSessionOptsDlg>(m_host->Record(), parent);
+    if (RunReportOptions(*dialog)) m_host->PostCommand(m_command);
+}
+
 QWidget* MakeGridPage(int command, IPageHost& host, QWidget* parent)
 {
     const views::CPageRow* row = views::FindPage(command);
@@ -72,6 +88,7 @@ QWidget* MakeGridPage(int command, IPageHost& host, QWidget* parent)
     CBusyCursor busy;
     const CSentrova& record = host.Record();
     auto* page = new CGridPage(row->build(host.Record(), host.AccessFlags()).grid, host.DocumentTitle(), parent);
+    page->SetReportOptions(command, &host);
     // "p%08d-<page>" in the Datafile Directory (the current directory).
     const int serial = static_cast<int>(record.general.serialNumber);
     const QString base = QDir::current().filePath(QString::asprintf("p%08d-%s", serial, row->name));
