@@ -3,6 +3,7 @@
 // and scrolled to its end. Runs on the offscreen platform unless another is chosen.
 #include "data/clock.h"
 #include "data/sentrova.h"
+#include "grid/qt/grid_preview.h"
 #include "grid/qt/grid_printer.h"
 #include "grid/qt/grid_view.h"
 #include "sim/sample_record.h"
@@ -11,7 +12,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QFileInfo>
 #include <QPrinter>
 #include <QTemporaryDir>
 
@@ -135,6 +138,50 @@ void BM_PaginatePeriodicPage(benchmark::State& state)
     state.counters["pages"] = pages;
 }
 BENCHMARK(BM_PaginatePeriodicPage)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+vidi::grid::CPrintJob SampleJob()
+{
+    vidi::grid::CPrintJob job;
+    job.title = QStringLiteral("p01234567");
+    job.identity = QStringLiteral("QUINT 7  -  Serial Number: 01234567");
+    return job;
+}
+
+// Printing the largest periodic log to a PDF file, every page.
+void BM_PrintPeriodicPageToPdf(benchmark::State& state)
+{
+    const vidi::grid::CGrid& grid = PeriodicPage();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.pdf");
+    for (auto _ : state)
+        if (!vidi::grid::PrintGridToPdf(grid, SampleJob(), path)) state.SkipWithError("the PDF was not written");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    vidi::grid::PreparePrinter(printer, SampleJob());
+    state.counters["pages"] = vidi::grid::CGridPrinter(grid, SampleJob()).Paginate(printer);
+    state.counters["pdf_MB"] = static_cast<double>(QFileInfo(path).size()) / 1e6;
+}
+BENCHMARK(BM_PrintPeriodicPageToPdf)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
+
+// Print Preview of the largest periodic log: from opening it to its first page drawn.
+void BM_PreviewFirstPage(benchmark::State& state)
+{
+    const vidi::grid::CGrid& grid = PeriodicPage();
+    int pages = 0;
+    for (auto _ : state) {
+        vidi::grid::CGridPreview preview(grid, SampleJob());
+        preview.show();
+        auto* pageArea = preview.findChild<QAbstractScrollArea*>(QStringLiteral("previewPages"));
+        pageArea->viewport()->repaint();
+        pages = preview.PageCount();
+        state.PauseTiming();
+        preview.hide();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["pages"] = pages;
+}
+BENCHMARK(BM_PreviewFirstPage)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3)->ReportAggregatesOnly(true);
 
 } // namespace
 

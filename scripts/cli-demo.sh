@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
-scripts/build.sh
+scripts/build.sh vidi vidi-sim   # only what the demo needs
 
 mkdir -p build/samples
 work=$(mktemp -d)

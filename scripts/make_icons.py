@@ -90,6 +90,26 @@ def render(name, body, size, out):
                     "-resize", "%dx%d" % (size, size), "PNG32:" + out], check=True)
 
 
+# The desktop's icon theme (installed to share/icons/hicolor): the program, and the
+# document type of .qvd files. Rendered with rsvg-convert (Debian package librsvg2-bin).
+HICOLOR = {"app": ("sentrova-vidi", "apps"), "doc": ("application-x-sentrova-vidi", "mimetypes")}
+HICOLOR_SIZES = [16, 24, 32, 48, 64, 128, 256]
+
+
+def hicolor():
+    for name, (icon, context) in HICOLOR.items():
+        src = os.path.join(ROOT, "svg", name + ".svg")
+        for size in HICOLOR_SIZES:
+            folder = os.path.join(ROOT, "hicolor", "%dx%d" % (size, size), context)
+            os.makedirs(folder, exist_ok=True)
+            subprocess.run(["rsvg-convert", "-w", str(size), "-h", str(size), "-o",
+                            os.path.join(folder, icon + ".png"), src], check=True)
+        scalable = os.path.join(ROOT, "hicolor", "scalable", context)
+        os.makedirs(scalable, exist_ok=True)
+        with open(src) as f, open(os.path.join(scalable, icon + ".svg"), "w") as out:
+            out.write(f.read())
+
+
 def main():
     os.makedirs(os.path.join(ROOT, "svg"), exist_ok=True)
     os.makedirs(os.path.join(ROOT, "icons"), exist_ok=True)
@@ -109,6 +129,7 @@ def main():
                     "-pointsize", "14", "-annotate", "+38+268", "Version 4.50",
                     "-font", "DejaVu-Sans-Bold", "-annotate", "+370+268", "Ardentec",
                     "PNG24:" + splash], check=True)
+    hicolor()
     app = os.path.join(ROOT, "svg", "app.svg")
     subprocess.run(["convert", splash, "(", "-background", "none", "-density", "576", app, "-resize", "96x96", ")",
                     "-geometry", "+360+40", "-composite", "PNG24:" + splash], check=True)
@@ -116,4 +137,7 @@ def main():
 
 
 if __name__ == "__main__":
+    if sys.argv[1:] == ["--hicolor"]:
+        hicolor()  # the icon theme's pictures alone, from the committed drawings
+        sys.exit(0)
     sys.exit(main())

@@ -12,5 +12,6 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
 fi
 
 scripts/deps.sh
-scripts/build.sh
+# Only what the program needs: the tests and benchmarks wait for scripts/test.sh.
+scripts/build.sh sentrova-vidi
 exec build/src/shell/sentrova-vidi --demo "$@"

@@ -50,6 +50,25 @@ void CGrid::InsertRows(int at, int count)
     if (count <= 0) return;
     at = std::clamp(at, 1, RowCount() + 1);
     m_rows.insert(m_rows.begin() + (at - 1), static_cast<size_t>(count), CRow{});
+    for (CRowSpan& h : m_headings) {
+        if (h.first >= at) h.first += count;
+        if (h.last >= at) h.last += count;
+    }
+}
+
+void CGrid::AddHeadingRows(int first, int last)
+{
+    if (first < 1 || last < first) return;
+    if (!m_headings.empty() && m_headings.back().last >= first) return; // top to bottom only
+    m_headings.push_back({first, last});
+}
+
+const CGrid::CRowSpan* CGrid::HeadingFor(int r) const
+{
+    // The last block that ends above r.
+    auto it = std::upper_bound(m_headings.begin(), m_headings.end(), r,
+                               [](int row, const CRowSpan& h) { return row <= h.last; });
+    return it == m_headings.begin() ? nullptr : &*std::prev(it);
 }
 
 const CCell& CGrid::Cell(int r, int c) const

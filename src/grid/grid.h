@@ -120,6 +120,19 @@ public:
     void SetDefaultRowHeight(int points) { m_defaultRowHeight = points; }
     static int PointsToPixels(int points, int dpi = 96) { return (points * dpi + 36) / 72; }
 
+    // --- heading rows: a block of rows (column headings) that holds for the rows below it
+    // until the next block; printing repeats it at the top of every page that continues
+    // under it, and the view keeps it in sight while those rows are scrolled ---
+    struct CRowSpan {
+        int first = 1, last = 1;
+        bool operator==(const CRowSpan&) const = default;
+    };
+    // Blocks are added top to bottom.
+    void AddHeadingRows(int first, int last);
+    const std::vector<CRowSpan>& HeadingRows() const { return m_headings; }
+    // The block in effect for row r: the last one that ends above r; nullptr when none.
+    const CRowSpan* HeadingFor(int r) const;
+
     // --- printing ---
     CPageBand& PrintHeader() { return m_header; }
     const CPageBand& PrintHeader() const { return m_header; }
@@ -145,6 +158,7 @@ private:
     int m_defaultRowHeight = 15;
     CStyleTable m_styles;
     CPageBand m_header, m_footer;
+    std::vector<CRowSpan> m_headings;
 };
 
 } // namespace vidi::grid

@@ -1,10 +1,12 @@
 #include "pages/grid_page.h"
 
+#include "data/sentrova.h"
 #include "grid/qt/export_file.h"
 #include "grid/qt/grid_printer.h"
 #include "grid/qt/grid_view.h"
 #include "views/page_registry.h"
 
+#include <QDir>
 #include <QGuiApplication>
 
 #include <memory>
@@ -34,15 +36,36 @@ CGridPage::CGridPage(grid::CGrid grid, QString title, QWidget* parent)
     m_view->SetGrid(m_grid);
 }
 
-void CGridPage::Print(QPrinter& printer)
+void CGridPage::SetFiles(QString identity, QString pdfPath, QString exportPath)
 {
-    CBusyCursor busy;
-    grid::CPrintJob job;
-    job.title = m_title;
-    grid::CGridPrinter(m_grid, job).Print(printer);
+    m_identity = std::move(identity);
+    m_pdfPath = std::move(pdfPath);
+    m_exportPath = std::move(exportPath);
 }
 
-void CGridPage::ExportFile(QWidget* parent) { grid::ExportGridFile(parent, m_grid, m_title + ".txt"); }
+grid::CPrintJob CGridPage::PrintJob() const
+{
+    grid::CPrintJob job;
+    job.title = m_title;
+    job.identity = m_identity;
+    job.fileName = m_pdfPath;
+    return job;
+}
+
+void CGridPage::PreparePrinter(QPrinter& printer) { grid::PreparePrinter(printer, PrintJob()); }
+
+void CGridPage::Print(QPrinter& printer) { grid::PrintWithProgress(window(), m_grid, PrintJob(), printer); }
+
+bool CGridPage::ShowPreview(QWidget* parent)
+{
+    grid::PreviewGrid(parent, m_grid, PrintJob());
+    return true;
+}
+
+void CGridPage::ExportFile(QWidget* parent)
+{
+    grid::ExportGridFile(parent, m_grid, m_exportPath.isEmpty() ? m_title + ".txt" : m_exportPath);
+}
 
 bool CGridPage::HasReportOptions() const
 {
@@ -63,8 +86,16 @@ QWidget* MakeGridPage(int command, IPageHost& host, QWidget* parent)
     const views::CPageRow* row = views::FindPage(command);
     if (!row || !row->build) return nullptr;
     CBusyCursor busy;
+    const CSentrova& record = host.Record();
     auto* page = new CGridPage(row->build(host.Record(), host.AccessFlags()).grid, host.DocumentTitle(), parent);
     page->SetReportOptions(command, &host);
+    // "p%08d-<page>" in the Datafile Directory (the current directory).
+    const int serial = static_cast<int>(record.general.serialNumber);
+    const QString base = QDir::current().filePath(QString::asprintf("p%08d-%s", serial, row->name));
+    QString identity = QString::fromStdString(record.general.name).trimmed();
+    const QString number = QString::asprintf("Serial Number: %08d", serial);
+    identity = identity.isEmpty() ? number : identity + QStringLiteral("  -  ") + number;
+    page->SetFiles(identity, base + QStringLiteral(".pdf"), base + QStringLiteral(".txt"));
     return page;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "grid/grid.h"
+#include "grid/qt/grid_printer.h"
 #include "pages/page_factory.h"
 #include "pages/report_options/report_options.h"
 
@@ -22,6 +23,16 @@ public:
 
     void Print(QPrinter& printer) override;
     void ExportFile(QWidget* parent) override;
+    void PreparePrinter(QPrinter& printer) override;
+    bool ShowPreview(QWidget* parent) override;
+
+    // What printouts and exports of the page are called: the instrument in every page
+    // header, and the files proposed ("p%08d-<page>.pdf" and ".txt" in the Datafile
+    // Directory).
+    void SetFiles(QString identity, QString pdfPath, QString exportPath);
+    const QString& PdfPath() const { return m_pdfPath; }
+    const QString& ExportPath() const { return m_exportPath; }
+    grid::CPrintJob PrintJob() const;
 
     // Options, Report of the datalog pages: their report options dialog, and on Apply
     // the page's own command posted so that it is built again.
@@ -35,6 +46,7 @@ public:
 private:
     grid::CGrid m_grid;
     QString m_title;
+    QString m_identity, m_pdfPath, m_exportPath;
     grid::CGridView* m_view;
     int m_command = 0;
     IPageHost* m_host = nullptr;

@@ -20,6 +20,10 @@ public:
     virtual void ExportFile(QWidget* parent) = 0;
     // Pages that print but have no text export (a single chart) say so.
     virtual bool CanExport() const { return true; }
+    // Before the print dialog: the document name, the margins, the PDF file proposed.
+    virtual void PreparePrinter(QPrinter&) {}
+    // Shows the page's own print preview; false when it has none (the standard one shows).
+    virtual bool ShowPreview(QWidget*) { return false; }
 };
 
 // What a chart page offers the frame besides its Report options: the chart zoom commands.

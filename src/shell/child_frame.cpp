@@ -9,6 +9,7 @@
 #include "shell/vell_app.h"
 #include "shell/vell_doc.h"
 
+#include <QFileInfo>
 #include <QFont>
 #include <QIcon>
 #include <QLabel>
@@ -80,6 +81,7 @@ QWidget* MakePageList(QWidget* parent, QListWidget*& list)
     layout->setSpacing(0);
     auto* bar = new QLabel("Ordask", pane);
     bar->setObjectName("pageListBar");
+    bar->setToolTip("The pages of this instrument");
     bar->setAlignment(Qt::AlignCenter);
     bar->setFrameShape(QFrame::Panel);
     bar->setFrameShadow(QFrame::Raised);
@@ -135,10 +137,18 @@ CChildFrame::CChildFrame(std::unique_ptr<CVellDoc> doc, CVellApp& app, QWidget* 
         layout->addWidget(m_pageArea);
     }
     if (SwitchView(cmd::kPageGeneral)) m_currentPage = cmd::kPageGeneral;
-    setWindowTitle(m_doc->Title());
-    connect(m_doc.get(), &CVellDoc::titleChanged, this, &QWidget::setWindowTitle);
+    setWindowTitle(DisplayTitle());
+    connect(m_doc.get(), &CVellDoc::titleChanged, this, [this] { setWindowTitle(DisplayTitle()); });
     connect(this, &CChildFrame::pageChanged, this, &CChildFrame::MarkCurrentPage);
     MarkCurrentPage();
+}
+
+QString CChildFrame::DisplayTitle() const
+{
+    const QString title = m_doc->Title();
+    if (m_doc->PathName().isEmpty()) return title;
+    const QString file = QFileInfo(m_doc->PathName()).fileName();
+    return title.isEmpty() || title == file ? file : file + QStringLiteral(" - ") + title;
 }
 
 CChildFrame::~CChildFrame()
@@ -160,6 +170,8 @@ void CChildFrame::showEvent(QShowEvent* event)
 void CChildFrame::OnPageClicked(QListWidgetItem* item)
 {
     if (!item) return;
+    // Until another page is shown (a download may come first), the mark stays on the page shown.
+    MarkCurrentPage();
     ShowPage(item->data(Qt::UserRole).toInt());
     MarkCurrentPage(); // a page that did not open (a question, a refusal) leaves the mark where it was
 }
@@ -254,8 +266,10 @@ bool CChildFrame::OpenPage(const views::CPageRow& row, int command)
 void CChildFrame::MarkCurrentPage()
 {
     if (!m_pageList) return;
+    // A single-sensor chart belongs to the Charts item.
+    const int command = SensorOfChartCommand(m_currentPage) > 0 ? cmd::kPageCharts : m_currentPage;
     for (int row = 0; row < m_pageList->count(); ++row)
-        if (m_pageList->item(row)->data(Qt::UserRole).toInt() == m_currentPage) m_pageList->setCurrentRow(row);
+        if (m_pageList->item(row)->data(Qt::UserRole).toInt() == command) m_pageList->setCurrentRow(row);
 }
 
 void CChildFrame::RefreshPageList()

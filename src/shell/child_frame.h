@@ -31,6 +31,10 @@ public:
     ~CChildFrame() override;
 
     CVellDoc& Document() { return *m_doc; }
+    // The window's title: the file name when the document has a file (followed by the
+    // document's title when that says more, such as an incomplete download), else the
+    // document's title. The main window numbers windows that would look alike.
+    QString DisplayTitle() const;
     int CurrentPage() const { return m_currentPage; }
     QWidget* Page() const { return m_page; }
     bool HasPageList() const { return m_pageList != nullptr; }

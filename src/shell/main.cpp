@@ -1,6 +1,7 @@
 // sentrova-vidi: the desktop program.
 #include "data/clock.h"
 #include "shell/main_frame.h"
+#include "shell/quit_signals.h"
 #include "shell/resources.h"
 #include "shell/settings.h"
 #include "shell/vell_app.h"
@@ -9,6 +10,7 @@
 
 int main(int argc, char* argv[])
 {
+    vidi::shell::InstallQuitSignalHandlers(); // a signal during start-up waits for the event loop
     vidi::CacheLocalTimeZone();
     QApplication application(argc, argv);
     vidi::shell::InitResources();
@@ -20,5 +22,12 @@ int main(int argc, char* argv[])
     vidi::shell::CVellApp app;
     if (!app.InitInstance(application.arguments().mid(1))) return 1;
     QObject::connect(&application, &QApplication::aboutToQuit, &app, &vidi::shell::CVellApp::ExitInstance);
+    // File, Exit and a quit signal end the program once the main window has closed, even
+    // with a help window still open.
+    QObject::connect(app.MainFrame(), &vidi::shell::CMainFrame::closing, &application, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    vidi::shell::CQuitSignals quitSignals;
+    QObject::connect(&quitSignals, &vidi::shell::CQuitSignals::quitRequested, &app,
+                     [&app] { app.OnQuitRequested(); });
     return application.exec();
 }

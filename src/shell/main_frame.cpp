@@ -49,6 +49,7 @@ CMainFrame::CMainFrame(CVellApp& app, QWidget* parent) : QMainWindow(parent), m_
     CreateToolBar();
     setAcceptDrops(true);
     connect(m_mdi, &QMdiArea::subWindowActivated, this, [this] { UpdateMenus(); });
+    connect(qApp, &QApplication::focusChanged, this, [this] { UpdateEditActions(); });
     UpdateMenus();
     resize(1024, 720);
 }
@@ -339,15 +340,32 @@ CChildFrame* CMainFrame::AddDocument(std::unique_ptr<CVellDoc> doc)
     m_mdi->addSubWindow(window);
     connect(child, &CChildFrame::commandPosted, this, &CMainFrame::RunCommand);
     connect(child, &CChildFrame::pageChanged, this, [this] { UpdateMenus(); });
-    connect(window, &QObject::destroyed, this, [this] { QMetaObject::invokeMethod(this, [this] { UpdateMenus(); }, Qt::QueuedConnection); });
+    connect(&child->Document(), &CVellDoc::titleChanged, this, [this] { UpdateWindowTitles(); });
+    connect(window, &QObject::destroyed, this, [this] {
+        QMetaObject::invokeMethod(this, [this] { UpdateMenus(); UpdateWindowTitles(); }, Qt::QueuedConnection);
+    });
     window->resize(760, 520);
     if (m_app.Settings().startMax)
         window->showMaximized();
     else
         window->show();
     m_mdi->setActiveSubWindow(window);
+    UpdateWindowTitles();
     UpdateMenus();
     return child;
+}
+
+void CMainFrame::UpdateWindowTitles()
+{
+    if (m_destroying) return;
+    std::map<QString, int> seen;
+    for (CChildFrame* child : Children()) {
+        const QString title = child->DisplayTitle();
+        const int n = ++seen[title];
+        const QString shown = n == 1 ? title : QStringLiteral("%1:%2").arg(title).arg(n);
+        child->setWindowTitle(shown);
+        if (auto* window = qobject_cast<QMdiSubWindow*>(child->parentWidget())) window->setWindowTitle(shown);
+    }
 }
 
 void CMainFrame::RunCommand(int command)
@@ -390,12 +408,21 @@ void CMainFrame::UpdateMenus()
     auto* reportOptions = child ? dynamic_cast<pages::IReportOptionsPage*>(child->Page()) : nullptr;
     if (auto it = m_commands.find(pages::kReportOptionsCommand); it != m_commands.end())
         it->second->setEnabled(reportOptions && reportOptions->HasReportOptions());
-    for (const char* name : {"fileSave", "fileSaveButton", "fileSaveAs", "fileClose", "editUndo", "editCut", "editCopy", "editPaste"})
+    for (const char* name : {"fileSave", "fileSaveButton", "fileSaveAs", "fileClose"})
         if (QAction* action = StandardAction(name)) action->setEnabled(hasDocument);
     auto* chart = child ? dynamic_cast<pages::IChartPage*>(child->Page()) : nullptr;
     for (int command : {cmd::kZoomOut, cmd::kZoomOutAll})
         if (QAction* action = Action(command)) action->setEnabled(chart && chart->CanZoom());
+    UpdateEditActions();
     UpdateChartMenu();
+}
+
+void CMainFrame::UpdateEditActions()
+{
+    if (m_destroying) return;
+    for (auto [name, slot] : {std::pair{"editUndo", "undo"}, std::pair{"editCut", "cut"}, std::pair{"editCopy", "copy"},
+                              std::pair{"editPaste", "paste"}})
+        if (QAction* action = StandardAction(name)) action->setEnabled(EditTarget(slot) != nullptr);
 }
 
 void CMainFrame::UpdateChartMenu()
@@ -432,9 +459,33 @@ void CMainFrame::RebuildRecentFiles()
     m_recentSeparator->setVisible(!m_recentActions.isEmpty());
 }
 
+QObject* CMainFrame::EditTarget(const char* slot) const
+{
+    const QByteArray signature = QByteArray(slot) + "()";
+    const bool changes = qstrcmp(slot, "copy") != 0;
+    auto can = [&](const QWidget* w) {
+        if (w->metaObject()->indexOfMethod(signature.constData()) < 0) return false;
+        // A read-only editor copies but takes no changes.
+        return !changes || !w->property("readOnly").toBool();
+    };
+    // The focus widget or the widget it belongs to, inside this window.
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && focus->window() == this)
+        for (QWidget* w = focus; w && w != this; w = w->parentWidget())
+            if (w->metaObject()->indexOfMethod(signature.constData()) >= 0) return can(w) ? w : nullptr;
+    // The focus is on the page list, the toolbar or nowhere: the page shown.
+    CChildFrame* child = m_mdi->subWindowList().isEmpty() ? nullptr : ActiveChild();
+    QWidget* page = child ? child->Page() : nullptr;
+    if (!page) return nullptr;
+    if (can(page)) return page;
+    for (QWidget* w : page->findChildren<QWidget*>())
+        if (w->isVisibleTo(page) && can(w)) return w;
+    return nullptr;
+}
+
 void CMainFrame::ForwardEdit(const char* slot)
 {
-    if (QWidget* focus = QApplication::focusWidget()) QMetaObject::invokeMethod(focus, slot);
+    if (QObject* target = EditTarget(slot)) QMetaObject::invokeMethod(target, slot);
 }
 
 void CMainFrame::OnPrint()
@@ -443,7 +494,9 @@ void CMainFrame::OnPrint()
     auto* page = child ? dynamic_cast<pages::IPrintablePage*>(child->Page()) : nullptr;
     if (!page) return;
     QPrinter printer(QPrinter::HighResolution);
+    page->PreparePrinter(printer);
     QPrintDialog dialog(&printer, this);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     if (dialog.exec() == QDialog::Accepted) page->Print(printer);
 }
 
@@ -451,8 +504,9 @@ void CMainFrame::OnPrintPreview()
 {
     CChildFrame* child = ActiveChild();
     auto* page = child ? dynamic_cast<pages::IPrintablePage*>(child->Page()) : nullptr;
-    if (!page) return;
+    if (!page || page->ShowPreview(this)) return;
     QPrinter printer(QPrinter::HighResolution);
+    page->PreparePrinter(printer);
     QPrintPreviewDialog preview(&printer, this);
     connect(&preview, &QPrintPreviewDialog::paintRequested, this, [page](QPrinter* p) { page->Print(*p); });
     preview.resize(900, 700);

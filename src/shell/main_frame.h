@@ -67,6 +67,12 @@ private:
     QAction* MakeAction(const QString& name, const QString& text, const QString& icon, const QKeySequence& key,
                         const QString& tip);
     void ForwardEdit(const char* slot);
+    // The widget that carries out an Edit command (`slot` of the focus widget or, when the
+    // focus is elsewhere in the window, of the page shown); nullptr when none can.
+    QObject* EditTarget(const char* slot) const;
+    void UpdateEditActions();
+    // Gives every document window its title; windows that would look alike are numbered.
+    void UpdateWindowTitles();
     void OnPrint();
     void OnPrintPreview();
     void OnExportFile();

@@ -1,8 +1,10 @@
 #include "shell/transfer_host.h"
 
+#include "shell/input_guard.h"
 #include "shell/sensor_details.h"
 #include "shell/transfer_dialog.h"
 
+#include <QEventLoop>
 #include <QMetaObject>
 #include <QTimer>
 
@@ -100,7 +102,17 @@ void CTransferHost::RunModal(CThreadDlg& dlg)
                     if (shown) m_hooks.dialogShown(*shown);
                 });
             }
-            dialog.exec();
+            // Modal in effect (the rest of the program takes no input) but not for the
+            // window system, so that the main window's close box still asks the transfer
+            // to stop.
+            dialog.setWindowModality(Qt::NonModal);
+            CInputGuard guard(&dialog);
+            QEventLoop loop;
+            connect(&dialog, &QDialog::finished, &loop, &QEventLoop::quit);
+            dialog.show();
+            dialog.raise();
+            dialog.activateWindow();
+            if (dialog.isVisible()) loop.exec(QEventLoop::DialogExec);
         }
         m_dialog = nullptr;
     }

@@ -71,8 +71,13 @@ CVellApp::CVellApp(CShellServices services, QObject* parent) : QObject(parent), 
     poller.onFound = [this](uint32_t serial) {
         QMetaObject::invokeMethod(this, [this, serial] { OnInstrumentFound(serial); }, Qt::QueuedConnection);
     };
-    connect(this, &CVellApp::documentClosed, this,
-            [this](uint32_t serial) { m_portManager->AutoDetect().RemoveKnownInstrument(serial); });
+    connect(this, &CVellApp::documentClosed, this, [this](uint32_t serial) {
+        CADetectThread& detect = m_portManager->AutoDetect();
+        detect.RemoveKnownInstrument(serial);
+        // The user has just closed it: an instrument still on the link is not read again
+        // until it leaves.
+        if (m_settings.autoDetect && !detect.IsKnownInstrument(serial)) detect.SetAside(serial);
+    });
 }
 
 CVellApp::~CVellApp()
@@ -118,7 +123,8 @@ void CVellApp::OnInstrumentFound(uint32_t serial)
 {
     // Reports queued before the poller stopped, or while another operation runs, are stale.
     if (!m_autoDetectRunning || OperationRunning() || m_closeRequested || !m_mainFrame) return;
-    if (m_portManager->AutoDetect().IsKnownInstrument(serial)) return;
+    const CADetectThread& detect = m_portManager->AutoDetect();
+    if (detect.IsKnownInstrument(serial) || detect.IsSetAside(serial)) return;
     // While the user is in a dialog or a message box the download waits; the poller
     // reports the instrument again on its next pass.
     if (QApplication::activeModalWidget()) return;
@@ -157,6 +163,20 @@ void CVellApp::CloseWhenIdle()
     m_closeRequested = true;
     m_link.autoDetect = false;
     if (m_activeHost) m_activeHost->CancelRunning();
+}
+
+void CVellApp::OnQuitRequested()
+{
+    if (!m_mainFrame) {
+        QCoreApplication::quit();
+        return;
+    }
+    // Closing asks the usual questions about unsaved documents; a second signal while
+    // they are open changes nothing.
+    if (m_quitting) return;
+    m_quitting = true;
+    m_mainFrame->close();
+    m_quitting = false;
 }
 
 std::unique_ptr<QSettings> CVellApp::OpenStore() const { return std::make_unique<QSettings>(kOrganisation, kApplication); }
@@ -330,13 +350,20 @@ void CVellApp::ApplyGeneralOptions(const CSettings& chosen)
     // The poller reads the port and the settings: it pauses while they change.
     const bool wasPolling = m_autoDetectRunning;
     SetAutoDetect(false);
+    const CSettings previous = m_settings;
     CSettings next = chosen;
     next.port = previousPort;
     m_settings = next;
-    if (chosen.port != previousPort) {
+    // A new port, or a new device for the port, is tried at once; when it fails (the
+    // port message has been shown) the previous port and device stay.
+    const int port = ValidPortNumber(chosen.port);
+    if (port != previousPort || chosen.DevicePath(port) != previous.DevicePath(port)) {
         ClosePort();
-        m_settings.port = ValidPortNumber(chosen.port);
-        if (!EnsurePortOpen()) m_settings.port = previousPort;
+        m_settings.port = port;
+        if (!EnsurePortOpen()) {
+            m_settings.port = previousPort;
+            m_settings.portDevices[size_t(port - 1)] = previous.portDevices[size_t(port - 1)];
+        }
         ClosePort();
     }
     if (!m_settings.defaultPath.empty()) QDir::setCurrent(QString::fromStdString(m_settings.defaultPath));

@@ -97,6 +97,9 @@ public:
     // asked to stop, and the window closes when the operation has ended.
     void CloseWhenIdle();
     bool CloseRequested() const { return m_closeRequested; }
+    // A quit signal (SIGTERM, SIGINT, SIGHUP): ends the program as File, Exit does; a
+    // running transfer is asked to stop first.
+    void OnQuitRequested();
 
     // Marks an instrument operation and the transfer window host it runs through.
     class CHostScope {
@@ -185,6 +188,7 @@ private:
     CTransferHost* m_activeHost = nullptr;
     int m_activeOperations = 0;
     bool m_closeRequested = false;
+    bool m_quitting = false;
 
     CSettings m_settings;
     CRecentFileList m_recent;

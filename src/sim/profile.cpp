@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
@@ -207,7 +208,18 @@ bool LoadProfile(const std::string& path, CProfile& out, std::string& error)
     return true;
 }
 
-std::string ProfileDirectory() { return VIDI_SIM_PROFILE_DIR; }
+std::string ProfileDirectory()
+{
+    // An installed copy keeps the profiles in share/sentrova-vidi/sim beside its bin/;
+    // a build uses those of the source tree.
+    std::error_code error;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        const std::filesystem::path installed = exe.parent_path().parent_path() / "share" / "sentrova-vidi" / "sim";
+        if (std::filesystem::is_directory(installed, error)) return installed.string();
+    }
+    return VIDI_SIM_PROFILE_DIR;
+}
 
 std::string ResolveProfile(const std::string& nameOrPath)
 {

@@ -29,9 +29,27 @@ bool CADetectThread::IsKnownInstrument(uint32_t serial) const
     return std::find(m_known.begin(), m_known.end(), serial) != m_known.end();
 }
 
+void CADetectThread::SetAside(uint32_t serial)
+{
+    std::lock_guard lock(m_listLock);
+    if (std::find(m_setAside.begin(), m_setAside.end(), serial) == m_setAside.end()) m_setAside.push_back(serial);
+}
+
+bool CADetectThread::IsSetAside(uint32_t serial) const
+{
+    std::lock_guard lock(m_listLock);
+    return std::find(m_setAside.begin(), m_setAside.end(), serial) != m_setAside.end();
+}
+
+void CADetectThread::Answered(const uint32_t* serial)
+{
+    std::lock_guard lock(m_listLock);
+    std::erase_if(m_setAside, [serial](uint32_t s) { return !serial || s != *serial; });
+}
+
 bool CADetectThread::NotifyInstrumentFound(uint32_t serial)
 {
-    const bool known = IsKnownInstrument(serial);
+    const bool known = IsKnownInstrument(serial) || IsSetAside(serial);
     if (!known && onFound) onFound(serial);
     return known;
 }
@@ -52,7 +70,11 @@ void CADetectThread::DoTransfer()
         PrepareRequest(cmd::kIdentify, 12);
         if (Exchange() == kOk) {
             // Data bytes 9..11 (reply bytes 14..16): the serial number, high byte first.
-            NotifyInstrumentFound((uint32_t(reply[14]) << 16) | (uint32_t(reply[15]) << 8) | reply[16]);
+            const uint32_t serial = (uint32_t(reply[14]) << 16) | (uint32_t(reply[15]) << 8) | reply[16];
+            Answered(&serial);
+            NotifyInstrumentFound(serial);
+        } else if (!IsCancelled()) {
+            Answered(nullptr); // nothing on the link any more
         }
         if (onTick) onTick();
         // The pause ends early when polling is switched off; the pass itself is finished.

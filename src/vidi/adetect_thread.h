@@ -23,7 +23,14 @@ public:
     void RemoveKnownInstrument(uint32_t serial);
     bool IsKnownInstrument(uint32_t serial) const;
 
-    // Reports `serial` through onFound unless it is known; returns whether it was known.
+    // Instruments the user is done with while they stay on the link: one whose document
+    // was just closed, or whose download was cancelled or declined. They are not reported
+    // again until they stop answering the poll (or another instrument answers).
+    void SetAside(uint32_t serial);
+    bool IsSetAside(uint32_t serial) const;
+
+    // Reports `serial` through onFound unless it is known or set aside; returns whether it
+    // was known (or set aside).
     bool NotifyInstrumentFound(uint32_t serial);
 
     // Starts the polling worker on the application's open port.
@@ -41,10 +48,13 @@ protected:
 private:
     mutable std::mutex m_listLock;
     std::vector<uint32_t> m_known;
+    std::vector<uint32_t> m_setAside;
     std::mutex m_sleepMutex;
     std::condition_variable m_sleepCv;
     friend class CPortManager;
     void WakeUp();
+    // The poll's answer: the instruments set aside that did not answer are forgotten.
+    void Answered(const uint32_t* serial);
 };
 
 } // namespace vidi

@@ -40,16 +40,20 @@ CDownloadOutcome RunNewConnectionDownload(CPortManager& app, ITransferHost& host
                 out.reason = "the instrument answered with an unknown reply class";
             }
         } else if (report.IsCancelled() && !report.IsIncomplete()) {
+            out.declined = true;
             abandon = false;
         } else {
+            out.declined = report.IsCancelled();
             prompt.ShowWarning("Unable To Read Instrument Data");
             out.reason = "Unable To Read Instrument Data";
         }
+        out.serial = record->general.serialNumber;
     }
     if (settings.newSession && !abandon) {
         CSessionDlg session(app);
         if (!session.RunTransfer(*record, host) && !session.IsCancelled() && !(record->incompleteFlags & kIncompleteSession))
             record->ClearSessionData();
+        if (session.IsCancelled()) out.declined = true;
     }
     if (settings.newPeriodic && !abandon) {
         if (record->instrumentClass == '3') {
@@ -59,12 +63,15 @@ CDownloadOutcome RunNewConnectionDownload(CPortManager& app, ITransferHost& host
             if (!periodic.RunTransfer(*record, host) && !periodic.IsCancelled() &&
                 !(record->incompleteFlags & kIncompletePeriodic))
                 record->ClearPeriodicData();
+            if (periodic.IsCancelled()) out.declined = true;
         }
     }
     app.ClosePort();
 
     auto end = [&](const std::string& reason) {
         if (!reason.empty()) out.reason = reason;
+        // An instrument the user turned down is not read again while it stays on the link.
+        if (!out.documentCreated && out.declined && out.serial != 0) app.AutoDetect().SetAside(out.serial);
         app.SetAutoDetect(true);
         return out;
     };
@@ -78,8 +85,10 @@ CDownloadOutcome RunNewConnectionDownload(CPortManager& app, ITransferHost& host
         }
     }
     out.incomplete = record->incompleteFlags != 0;
-    if (out.incomplete && !prompt.AskOkCancel("Data Download Incomplete\nDisplay Partial Data?"))
+    if (out.incomplete && !prompt.AskOkCancel("Data Download Incomplete\nDisplay Partial Data?")) {
+        out.declined = true;
         return end("the partial data was not kept");
+    }
 
     const uint32_t serial = record->general.serialNumber;
     out.title = DocumentTitle(serial, out.incomplete);

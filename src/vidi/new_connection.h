@@ -20,6 +20,8 @@ struct CDownloadOutcome {
     bool incomplete = false;      // a document with partial data
     std::string title;            // "p%08d", or "p%08d DATA DOWNLOAD INCOMPLETE"
     std::string reason;           // why there is no document
+    uint32_t serial = 0;          // the instrument that answered (0: none)
+    bool declined = false;        // the user cancelled a transfer or declined the partial data
 };
 
 // Creates the document and its window for `record` (taking it over) with `title`;

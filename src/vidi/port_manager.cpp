@@ -4,6 +4,7 @@
 #include "vidi/adetect_thread.h"
 
 #include <chrono>
+#include <system_error>
 #include <thread>
 
 namespace vidi {
@@ -27,7 +28,8 @@ bool CPortManager::TryOpen(int port)
 {
     if (!m_port) m_port = m_factory();
     if (!m_port) return false;
-    return m_port->Open(m_settings.DevicePath(port));
+    m_lastDevice = m_settings.DevicePath(port);
+    return m_port->Open(m_lastDevice);
 }
 
 bool CPortManager::OpenPort()
@@ -56,6 +58,7 @@ bool CPortManager::OpenPort()
     if (settleMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
     m_prompt.SavePort(m_settings.port);
     m_portOpen = true;
+    m_errorReported = false;
     return true;
 }
 
@@ -69,12 +72,23 @@ bool CPortManager::EnsurePortOpen()
 
 std::string CPortManager::PortErrorText() const
 {
-    if (m_settings.tryAllPorts)
-        return Format("Unable to open a COM Port (Attempted COM 1 through COM 4). Error code: %d", static_cast<int>(m_lastPortError));
-    return Format("Unable to open COM Port %d. Error code: %d", m_settings.port, static_cast<int>(m_lastPortError));
+    std::string text =
+        m_settings.tryAllPorts
+            ? Format("Unable to open a COM Port (Attempted COM 1 through COM 4). Error code: %d", static_cast<int>(m_lastPortError))
+            : Format("Unable to open COM Port %d. Error code: %d", m_settings.port, static_cast<int>(m_lastPortError));
+    // The device and the system's reason, on a line of their own.
+    if (!m_lastDevice.empty()) {
+        text += "\n" + m_lastDevice;
+        if (m_lastPortError != 0) text += ": " + std::system_category().message(static_cast<int>(m_lastPortError));
+    }
+    return text;
 }
 
-void CPortManager::ReportPortError() { m_prompt.ShowError(PortErrorText()); }
+void CPortManager::ReportPortError()
+{
+    m_errorReported = true;
+    m_prompt.ShowError(PortErrorText());
+}
 
 bool CPortManager::ChangePort(int port)
 {
@@ -100,7 +114,11 @@ void CPortManager::SetAutoDetect(bool on)
 {
     if (on) {
         if (!m_settings.autoDetect) return;
-        if (!EnsurePortOpen()) return;
+        // Resuming after an operation whose port failed: that failure has been shown once.
+        if (!m_portOpen && !OpenPort()) {
+            if (!m_errorReported) ReportPortError();
+            return;
+        }
         m_autoDetect->StartPolling();
         return;
     }

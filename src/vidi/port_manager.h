@@ -29,7 +29,8 @@ public:
     bool EnsurePortOpen();
     // Shows the port error message.
     void ReportPortError();
-    // The text of that message.
+    // The text of that message: "Unable to open COM Port %d. Error code: %d" and, on a
+    // second line, the device tried and the system's reason.
     std::string PortErrorText() const;
     bool ClosePort();
     // On (with the "auto detect" setting): opens the port and starts polling. Off: stops
@@ -63,6 +64,8 @@ private:
     std::unique_ptr<CSerialPort> m_port;
     bool m_portOpen = false;
     uint32_t m_lastPortError = 0;
+    std::string m_lastDevice;    // the device of the last attempt
+    bool m_errorReported = false; // a failure was shown since the port last opened
     std::mutex m_portLock;
     std::unique_ptr<CADetectThread> m_autoDetect;
 };

@@ -40,6 +40,14 @@ int PdfPageCount(const QString& path)
     return static_cast<int>(text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
 }
 
+CPrintJob Job()
+{
+    CPrintJob job;
+    job.title = QStringLiteral("p00066051");
+    job.date = "12-13-2026";
+    return job;
+}
+
 // Dark pixels in a band of a page image.
 int Ink(const QImage& image, int top, int bottom)
 {
@@ -58,7 +66,7 @@ TEST(GridPrinter, PeriodicPageFillsEveryPage)
     QPrinter printer(QPrinter::ScreenResolution);
     UsePdf(printer, path);
 
-    CGridPrinter gp(grid, {QStringLiteral("p00066051"), "12-13-2026", {}, {}});
+    CGridPrinter gp(grid, Job());
     const int pages = gp.Paginate(printer);
     ASSERT_GE(pages, 2);
     EXPECT_GT(gp.Scale(), 0.9); // a little wider than A4 with margins
@@ -131,7 +139,7 @@ TEST(GridPrinter, WideGridIsNarrowedToThePage)
     UsePdf(printer, path);
     CGridPrinter gp(grid);
     EXPECT_EQ(gp.Paginate(printer), 1);
-    const double paperWidth = printer.pageLayout().paintRectPixels(printer.resolution()).width();
+    const double paperWidth = gp.PaperRect().width();
     const double gridWidth = 2560.0 * printer.resolution() / 72.0;
     EXPECT_LT(gp.Scale(), 1.0);
     EXPECT_NEAR(gp.Scale() * gridWidth, paperWidth, 1.0);
@@ -155,6 +163,107 @@ TEST(GridPrinter, EmptyGridGivesOnePageWithItsHeader)
         ASSERT_TRUE(gp.Print(printer));
         EXPECT_EQ(PdfPageCount(path), 1);
     }
+}
+
+TEST(GridPrinter, HeadingRowsRepeatOnEveryPageInsideSaneMargins)
+{
+    const CGrid grid = PeriodicPage(400);
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    UsePdf(printer, dir.filePath("periodic.pdf"));
+    printer.setPageMargins(QMarginsF(3, 3, 3, 3), QPageLayout::Millimeter); // what a printer may allow
+    CGridPrinter gp(grid);
+    const int pages = gp.Paginate(printer);
+    ASSERT_GE(pages, 3);
+    EXPECT_FALSE(gp.Pages().front().HasHeading()); // the first page shows them in place
+    for (size_t p = 1; p < gp.Pages().size(); ++p) {
+        const CPageRows& page = gp.Pages()[p];
+        EXPECT_EQ(page.headingFirst, 10) << p;
+        EXPECT_EQ(page.headingLast, 11) << p;
+    }
+    // A page never ends on the headings.
+    EXPECT_GE(gp.Pages().front().last, 12);
+
+    // At least 15 mm on the left and 12 mm on top, whatever the printer allows.
+    const qreal mm = printer.resolution() / 25.4;
+    const QRectF paint = printer.pageLayout().paintRectPixels(printer.resolution());
+    EXPECT_GE(paint.left() + gp.PaperRect().left(), 15 * mm - 1);
+    EXPECT_GE(paint.top() + gp.PaperRect().top(), 12 * mm - 1);
+}
+
+TEST(GridPrinter, PageTwoStartsWithTheHeadingAndNamesTheInstrument)
+{
+    // Column 2 holds only the heading texts: ink there on page 2 comes from the repeat.
+    auto make = [](bool headings) {
+        CGrid g(300, 3);
+        g.SetDefaultColWidth(100);
+        for (int r = 4; r <= 300; ++r) g.SetValue(r, 1, "row " + std::to_string(r));
+        g.SetValue(2, 2, "HEADING");
+        g.SetValue(3, 2, "UNITS");
+        if (headings) g.AddHeadingRows(2, 3);
+        g.PrintHeader().left.text = "$D";
+        g.PrintHeader().right.text = "$P";
+        return g;
+    };
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    UsePdf(printer, dir.filePath("page.pdf"));
+    const qreal unit = printer.resolution() / 72.0;
+    constexpr int kShrink = 8;
+    auto page2 = [&](const CGrid& g, const QString& identity, QRectF& paper) {
+        CPrintJob job = Job();
+        job.identity = identity;
+        CGridPrinter gp(g, job);
+        EXPECT_GE(gp.Paginate(printer), 2);
+        paper = gp.PaperRect();
+        const QRectF paint = printer.pageLayout().paintRectPixels(printer.resolution());
+        QImage image((paint.size() / kShrink).toSize(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.scale(1.0 / kShrink, 1.0 / kShrink);
+        gp.PaintPage(painter, 2);
+        return image;
+    };
+    auto ink = [](const QImage& image, const QRectF& area) {
+        int n = 0;
+        const QRect r = area.toRect().intersected(image.rect());
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) n += qGray(image.pixel(x, y)) < 128;
+        return n;
+    };
+    QRectF paper;
+    const QImage with = page2(make(true), QStringLiteral("QUINT 7  -  Serial Number: 00066051"), paper);
+    const QImage without = page2(make(false), QString(), paper);
+    // The heading's column, below the header band, where the two heading rows come.
+    const QRectF column((paper.left() + 100 * unit) / kShrink, (paper.top() + 21 * unit) / kShrink, 100 * unit / kShrink,
+                        (28 * unit) / kShrink);
+    EXPECT_GT(ink(with, column), 10);
+    EXPECT_EQ(ink(without, column), 0);
+    // The middle of the header band: the instrument.
+    const QRectF centre((paper.left() + paper.width() / 3) / kShrink, paper.top() / kShrink, paper.width() / 3 / kShrink,
+                        12 * unit / kShrink);
+    EXPECT_GT(ink(with, centre), 5);
+    EXPECT_EQ(ink(without, centre), 0);
+}
+
+TEST(GridPrinter, ProgressFollowsEveryPageAndCancelStopsThePrintout)
+{
+    const CGrid grid = PeriodicPage(400);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("cancelled.pdf");
+    QPrinter printer(QPrinter::HighResolution);
+    UsePdf(printer, path);
+    std::vector<std::pair<int, int>> seen;
+    CPrintJob job;
+    job.progress = [&](int done, int total) {
+        seen.emplace_back(done, total);
+        return done < 2;
+    };
+    CGridPrinter gp(grid, job);
+    EXPECT_FALSE(gp.Print(printer));
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].first, 1);
+    EXPECT_EQ(seen[1].second, static_cast<int>(gp.Pages().size()));
 }
 
 } // namespace

@@ -266,7 +266,7 @@ TEST(ChildFrame, UpdatesStopAtAPortThatWillNotOpen)
     s.WorkingPort(0);
     s.child->OnUpdateSession();
     EXPECT_TRUE(s.runner.kinds.empty());
-    EXPECT_EQ(s.messages.shown, std::vector<std::string>{"Unable to open COM Port 1. Error code: 2"});
+    EXPECT_EQ(s.messages.shown, std::vector<std::string>{"Unable to open COM Port 1. Error code: 2\n/nonexistent/vidi-com1: No such file or directory"});
     EXPECT_FALSE(s.child->Document().Record()->Sessions().empty()); // nothing emptied
 }
 

@@ -204,7 +204,7 @@ TEST(FileNew, APortThatWillNotOpenEndsIt)
     s.Start();
     s.WorkingPort(0);
     EXPECT_EQ(s.app.OnFileNew(), nullptr);
-    EXPECT_EQ(s.messages.shown, std::vector<std::string>{"Unable to open COM Port 1. Error code: 2"});
+    EXPECT_EQ(s.messages.shown, std::vector<std::string>{"Unable to open COM Port 1. Error code: 2\n/nonexistent/vidi-com1: No such file or directory"});
     EXPECT_TRUE(s.app.MainFrame()->Children().isEmpty());
 }
 

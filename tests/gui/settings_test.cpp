@@ -142,7 +142,7 @@ TEST(GeneralOpts, APortThatCannotOpenKeepsTheOldOne)
     EXPECT_EQ(s.app.Settings().port, 1);
     EXPECT_TRUE(s.app.Settings().errorDetail);
     ASSERT_EQ(s.messages.shown.size(), 1u);
-    EXPECT_EQ(s.messages.shown[0], "Unable to open COM Port 3. Error code: 2");
+    EXPECT_EQ(s.messages.shown[0], "Unable to open COM Port 3. Error code: 2\n/nonexistent/vidi-com3: No such file or directory");
     EXPECT_EQ(s.messages.icons[0], MsgIcon::Error);
     EXPECT_FALSE(s.PortOpen());
 
@@ -182,7 +182,7 @@ TEST(GeneralOpts, SearchingFindsAnotherPortAndAutoDetectFollowsTheSetting)
     s.WorkingPort(0);
     s.app.Settings().port = 1;
     EXPECT_FALSE(s.app.EnsurePortOpen());
-    EXPECT_EQ(s.messages.shown.back(), "Unable to open a COM Port (Attempted COM 1 through COM 4). Error code: 2");
+    EXPECT_EQ(s.messages.shown.back(), "Unable to open a COM Port (Attempted COM 1 through COM 4). Error code: 2\n/nonexistent/vidi-com4: No such file or directory");
 }
 
 } // namespace

@@ -22,6 +22,27 @@ TEST(Grid, ExportToAFolderThatDoesNotExistFails)
     EXPECT_FALSE(ExportTextFile(g, "/nonexistent-folder/x/out.txt"));
 }
 
+TEST(Grid, HeadingRowsHoldForTheRowsBelowThemUntilTheNextBlock)
+{
+    CGrid g(40, 3);
+    g.AddHeadingRows(3, 4);
+    g.AddHeadingRows(20, 21);
+    g.AddHeadingRows(10, 12); // out of order: refused
+    ASSERT_EQ(g.HeadingRows().size(), 2u);
+    const struct {
+        int row;
+        int first; // 0: none
+    } cases[] = {{1, 0}, {3, 0}, {4, 0}, {5, 3}, {19, 3}, {20, 3}, {21, 3}, {22, 20}, {40, 20}};
+    for (const auto& c : cases) {
+        const CGrid::CRowSpan* h = g.HeadingFor(c.row);
+        EXPECT_EQ(h ? h->first : 0, c.first) << c.row;
+    }
+    // Rows inserted above a block move it.
+    g.InsertRows(1, 2);
+    EXPECT_EQ(g.HeadingRows()[0], (CGrid::CRowSpan{5, 6}));
+    EXPECT_EQ(g.HeadingRows()[1], (CGrid::CRowSpan{22, 23}));
+}
+
 TEST(Grid, CoveredRangesMoveWithInsertedRows)
 {
     CGrid g(10, 5);

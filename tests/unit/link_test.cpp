@@ -274,21 +274,21 @@ TEST(PortManager, OpensReportsAndSearches)
         fx.state->present = {};
         EXPECT_FALSE(fx.app.EnsurePortOpen());
         ASSERT_EQ(fx.prompt.errors.size(), 1u);
-        EXPECT_EQ(fx.prompt.errors[0], "Unable to open COM Port 2. Error code: 2");
+        EXPECT_EQ(fx.prompt.errors[0], "Unable to open COM Port 2. Error code: 2\n/dev/ttyS1: No such file or directory");
     }
     {
         Fixture fx;
         fx.settings.tryAllPorts = true;
         fx.state->present = {};
         EXPECT_FALSE(fx.app.EnsurePortOpen());
-        EXPECT_EQ(fx.prompt.errors.at(0), "Unable to open a COM Port (Attempted COM 1 through COM 4). Error code: 2");
+        EXPECT_EQ(fx.prompt.errors.at(0), "Unable to open a COM Port (Attempted COM 1 through COM 4). Error code: 2\n/dev/ttyS3: No such file or directory");
     }
     {
         Fixture fx;
         fx.state->failConfigure = true;
         EXPECT_FALSE(fx.app.EnsurePortOpen());
         EXPECT_FALSE(fx.app.IsOpen());
-        EXPECT_EQ(fx.prompt.errors.at(0), "Unable to open COM Port 1. Error code: 25");
+        EXPECT_EQ(fx.prompt.errors.at(0), "Unable to open COM Port 1. Error code: 25\n/dev/ttyS0: Inappropriate ioctl for device");
     }
     {
         // A port chosen in the options is tried at once; a failing one is not kept.
@@ -299,7 +299,7 @@ TEST(PortManager, OpensReportsAndSearches)
         EXPECT_FALSE(fx.app.IsOpen());
         EXPECT_FALSE(fx.app.ChangePort(4));
         EXPECT_EQ(fx.app.PortNumber(), 2);
-        EXPECT_EQ(fx.prompt.errors.at(0), "Unable to open COM Port 4. Error code: 2");
+        EXPECT_EQ(fx.prompt.errors.at(0), "Unable to open COM Port 4. Error code: 2\n/dev/ttyS3: No such file or directory");
     }
     EXPECT_EQ(ValidPortNumber(7), 1);
     EXPECT_EQ(ValidPortNumber(4), 4);

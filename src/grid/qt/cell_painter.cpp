@@ -44,8 +44,14 @@ void PaintText(QPainter& painter, const CCellStyle& s, const QString& text, cons
                const QRectF& clip, qreal margin, bool spilled)
 {
     if (text.isEmpty()) return;
-    painter.save();
-    painter.setClipRect(clip, Qt::IntersectClip);
+    // Text that stays inside its cell is clipped by drawText itself (only when it does
+    // not fit); a clip of our own, which costs on every printed page, only for text
+    // laid out wider than the cell.
+    const bool ownClip = textRect != clip;
+    if (ownClip) {
+        painter.save();
+        painter.setClipRect(clip, Qt::IntersectClip);
+    }
     painter.setFont(font);
     // A disabled control greys out; a static label keeps its colour.
     const bool grey = !s.enabled && s.control != Control::StaticText;
@@ -53,7 +59,7 @@ void PaintText(QPainter& painter, const CCellStyle& s, const QString& text, cons
     int flags = TextFlags(s, text);
     if (spilled) flags = (flags & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft; // runs on to the right
     painter.drawText(textRect.adjusted(margin, 0, -margin, 0), flags, text);
-    painter.restore();
+    if (ownClip) painter.restore();
 }
 
 void PaintCheckBox(QPainter& painter, const CCellPaint& cell, const CCellStyle& s, bool checked)
@@ -214,13 +220,14 @@ void PaintEdges(QPainter& painter, const QRectF& rect, const CEdgePens& pens, qr
         painter.setPen(LinePen(pen, pixel));
         painter.drawLine(a, z);
     };
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, false);
+    if (pens.left == Pen::None && pens.top == Pen::None && pens.right == Pen::None && pens.bottom == Pen::None) return;
+    const bool smooth = painter.testRenderHint(QPainter::Antialiasing);
+    if (smooth) painter.setRenderHint(QPainter::Antialiasing, false);
     line(pens.left, {l, rect.top()}, {l, rect.bottom()});
     line(pens.top, {rect.left(), t}, {rect.right(), t});
     line(pens.right, {r, rect.top()}, {r, rect.bottom()});
     line(pens.bottom, {rect.left(), b}, {rect.right(), b});
-    painter.restore();
+    if (smooth) painter.setRenderHint(QPainter::Antialiasing, true);
 }
 
 bool CanSpill(const CGrid& grid, int r, int c)
@@ -301,7 +308,8 @@ void PaintCell(QPainter& painter, const CCellPaint& cell, const QRectF& textRect
     const CCell& data = grid.Cell(r, c);
     const CCellStyle& s = grid.Styles().Get(data.style);
 
-    painter.fillRect(cell.rect, ToQColor(s.fill));
+    // On paper a white cell is the paper itself.
+    if (cell.widget || !(s.fill == CColour{255, 255, 255})) painter.fillRect(cell.rect, ToQColor(s.fill));
     switch (s.control) {
     case Control::Bitmap: PaintBitmap(painter, cell, s, data.value); break;
     case Control::CheckBox: PaintCheckBox(painter, cell, s, data.value == "1"); break;

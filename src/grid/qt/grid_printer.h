@@ -26,10 +26,20 @@ struct CPrintJob {
     std::string date;   // $D; empty: today's date, "%m-%d-%Y"
     ImageProvider images; // empty: the pictures we ship
     RangePainter ranges;  // empty: cells only
+    QString identity;   // the instrument (name and serial number), in the page header's centre
+    QString fileName;   // the name a PDF is proposed under (a path), empty: none
+    // Called after each printed page with the pages done and the pages to print; false
+    // stops the printout (the printer is aborted).
+    std::function<bool(int done, int total)> progress;
 };
 
+// The margins every printout keeps at least, in millimetres (left, top, right, bottom).
+inline constexpr qreal kMinMarginLeftMm = 15, kMinMarginMm = 12;
+
 struct CPageRows {
-    int first = 1, last = 0; // grid rows printed on the page
+    int first = 1, last = 0;                // grid rows printed on the page
+    int headingFirst = 0, headingLast = -1; // heading rows repeated at its top (none: last < first)
+    bool HasHeading() const { return headingLast >= headingFirst && headingFirst > 0; }
 };
 
 class CGridPrinter {
@@ -45,8 +55,11 @@ public:
     int LastPrintedRow() const;
 
     // Paginates and prints every page (the printer's page range is respected); false
-    // when the printer cannot be opened.
+    // when the printer cannot be opened or the job's progress stopped it.
     bool Print(QPrinter& printer);
+    // The printable area of the last Paginate, in the printer's device pixels from the
+    // top-left corner of the printer's own printable area (inside the margins we keep).
+    QRectF PaperRect() const { return m_paper; }
     // Draws page `pageNumber` (from 1) of the last Paginate, in the printer's device
     // pixels from the top-left corner of the printable area.
     void PaintPage(class QPainter& painter, int pageNumber);
@@ -54,9 +67,13 @@ public:
 private:
     bool PrintPages(QPrinter& printer);
     void PaintPage(class QPainter& painter, const CPageRows& rows, int pageNumber);
+    // Rows first..last from height y; `top`: the first of them draws its top edge.
+    qreal PaintRows(class QPainter& painter, int first, int last, qreal y, bool top);
+    qreal RowsHeight(int first, int last) const;
     void PaintBand(class QPainter& painter, const CPageBand& band, const QRectF& area, int pageNumber, bool top);
     qreal BandHeight(const CPageBand& band, QPrinter& printer) const;
     QFont BandFont(const CPageText& text) const;
+    QFont InDevicePixels(QFont font) const;
     const QFont& FontOf(StyleId id);
 
     const CGrid& m_grid;
@@ -67,6 +84,7 @@ private:
     double m_scale = 1;
     qreal m_unit = 1;                  // device pixels per point
     qreal m_headerH = 0, m_footerH = 0;
+    CPageBand m_header;                // the grid's print header with the instrument
     QRectF m_paper;                    // the printable area in device pixels
     std::vector<QFont> m_fonts;
     std::vector<char> m_fontMade;
@@ -82,5 +100,11 @@ void PreviewGrid(QWidget* parent, const CGrid& grid, const CPrintJob& job);
 bool PrintGridDirect(const CGrid& grid, const CPrintJob& job);
 // To a PDF file (A4 or Letter by locale, portrait); false when the file cannot be written.
 bool PrintGridToPdf(const CGrid& grid, const CPrintJob& job, const QString& path);
+// Sets a printer up for a job before its print dialog: document name, the margins we keep
+// and, when no printer is installed (a PDF file is then the only choice), the job's file.
+void PreparePrinter(QPrinter& printer, const CPrintJob& job);
+// Prints with a progress window ("Printing page n of N", Cancel) over `parent`; false
+// when cancelled or failed.
+bool PrintWithProgress(QWidget* parent, const CGrid& grid, CPrintJob job, QPrinter& printer);
 
 } // namespace vidi::grid

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QItemSelectionModel>
 #include <QScrollBar>
 
@@ -124,14 +125,101 @@ QString CGridView::SelectedText() const
     return text;
 }
 
+void CGridView::copy()
+{
+    if (state() != QAbstractItemView::EditingState) QApplication::clipboard()->setText(SelectedText());
+}
+
 void CGridView::keyPressEvent(QKeyEvent* event)
 {
     if (event == QKeySequence::Copy && state() != QAbstractItemView::EditingState) {
-        QApplication::clipboard()->setText(SelectedText());
+        copy();
         event->accept();
         return;
     }
     QTableView::keyPressEvent(event);
+}
+
+CGridView::CFrozen CGridView::FrozenHeading() const
+{
+    CFrozen frozen;
+    if (!m_model) return frozen;
+    const CGrid& grid = m_model->Grid();
+    const auto& headings = grid.HeadingRows();
+    if (headings.empty()) return frozen;
+    const int topRow = rowAt(0) + 1; // the grid row at the top of the viewport
+    if (topRow <= 0) return frozen;
+    const CGrid::CRowSpan* h = grid.HeadingFor(topRow);
+    if (!h) return frozen;
+    const size_t next = static_cast<size_t>(h - headings.data()) + 1;
+    if (next < headings.size() && headings[next].first <= topRow) return frozen; // its own heading is in sight
+    frozen.first = h->first;
+    frozen.last = h->last;
+    for (int r = h->first; r <= h->last; ++r) frozen.height += rowHeight(r - 1);
+    // The next block pushes this one out as it comes up.
+    if (next < headings.size()) {
+        const int nextTop = rowViewportPosition(headings[next].first - 1);
+        if (nextTop >= 0 && nextTop < frozen.height) frozen.top = nextTop - frozen.height;
+    }
+    return frozen;
+}
+
+void CGridView::paintEvent(QPaintEvent* event)
+{
+    QTableView::paintEvent(event);
+    const CFrozen frozen = FrozenHeading();
+    if (frozen.last < frozen.first) return;
+    QPainter painter(viewport());
+    PaintFrozenHeading(painter, frozen);
+}
+
+void CGridView::PaintFrozenHeading(QPainter& painter, const CFrozen& frozen)
+{
+    const CGrid& grid = m_model->Grid();
+    auto colWidth = [this](int col) { return static_cast<qreal>(columnWidth(col - 1)); };
+    painter.fillRect(QRect(0, frozen.top, viewport()->width(), frozen.height), Qt::white);
+    std::vector<char> hidden;
+    int y = frozen.top;
+    for (int r = frozen.first; r <= frozen.last; ++r) {
+        grid.HiddenColumns(r, hidden);
+        auto fontOf = [&](int col) { return m_model->FontOf(grid.StyleIdAt(r, col)); };
+        for (int c = 1; c <= grid.ColCount(); ++c) {
+            CRange range{r, c, r, c};
+            if (const auto covered = grid.CoveringRange(r, c)) {
+                if (covered->top != r || covered->left != c) continue;
+                range = *covered;
+                range.bottom = std::min(range.bottom, frozen.last);
+            } else if (hidden[static_cast<size_t>(c - 1)]) {
+                continue;
+            }
+            int width = 0, height = 0;
+            for (int k = range.left; k <= range.right; ++k) width += columnWidth(k - 1);
+            for (int k = range.top; k <= range.bottom; ++k) height += rowHeight(k - 1);
+            CCellPaint cell;
+            cell.grid = &grid;
+            cell.range = range;
+            cell.rect = QRectF(columnViewportPosition(c - 1), y, width, height);
+            cell.font = m_model->FontOf(grid.StyleIdAt(r, c));
+            cell.margin = 3;
+            cell.widget = this;
+            QRectF textRect = cell.rect;
+            LayoutSpill(cell, textRect, viewport(), colWidth, fontOf);
+            painter.save();
+            PaintCell(painter, cell, textRect, r == frozen.first);
+            painter.restore();
+        }
+        y += rowHeight(r - 1);
+    }
+    // A line under the block sets it off from the rows scrolling below.
+    painter.setPen(QPen(QColor(0, 0, 0, 60), 1));
+    painter.drawLine(0, y, viewport()->width(), y);
+}
+
+void CGridView::scrollContentsBy(int dx, int dy)
+{
+    QTableView::scrollContentsBy(dx, dy);
+    // The heading block does not move with the rows: the viewport is drawn again whole.
+    if (dy != 0 && m_model && !m_model->Grid().HeadingRows().empty()) viewport()->update();
 }
 
 QModelIndex CGridView::CellIndex(int r, int c) const { return m_model ? m_model->index(r - 1, c - 1) : QModelIndex(); }

@@ -42,16 +42,32 @@ public:
     // The model index of grid cell (r, c), from 1.
     QModelIndex CellIndex(int r, int c) const;
 
+    // The heading rows kept at the top while the rows under them are scrolled (first
+    // and last grid row, and the height shown in pixels); none when 0 rows.
+    struct CFrozen {
+        int first = 0, last = -1;
+        int top = 0; // where the block is drawn (above 0 when the next block pushes it out)
+        int height = 0;
+    };
+    CFrozen FrozenHeading() const;
+
+public slots:
+    // Edit, Copy: puts SelectedText on the clipboard (Ctrl+C does the same).
+    void copy();
+
 signals:
     // A push button cell was clicked (grid rows and columns, from 1).
     void buttonClicked(int row, int col);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override; // Copy puts SelectedText on the clipboard
+    void paintEvent(QPaintEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
     void Attach(std::unique_ptr<CGridModel> model);
     void ApplyGeometry();
+    void PaintFrozenHeading(QPainter& painter, const CFrozen& frozen);
 
     std::unique_ptr<CGridModel> m_model;
     CGridDelegate* m_delegate;

@@ -179,6 +179,8 @@ void FillPeriodicGrid(grid::CGrid& g, const CSentrova& record)
 
     WriteDatalogHeader(g, record, {6, 8, 5});
     WriteHeadings(g, record);
+    // The column headings stay on top of the readings, on screen and on every printed page.
+    g.AddHeadingRows(kFirstDataRow - 2, kFirstDataRow - 1);
 
     const std::vector<int> slots = PeriodicSensorSlots(record);
     const CRowStyles styles(g);

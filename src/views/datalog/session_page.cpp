@@ -205,6 +205,8 @@ private:
                 if (c != 6) m_g.SetValue(h, c, kTexts[c - 1]);
             m_g.SetCovered({h, 5, h, 6});
         }
+        // The session's title and column headings stay on top of its rows.
+        m_g.AddHeadingRows(r, h);
         m_row += 2;
     }
 
