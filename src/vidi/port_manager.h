@@ -6,6 +6,7 @@
 #include "vidi/link_settings.h"
 #include "vidi/serial_port.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -51,6 +52,13 @@ public:
     IUserPrompt& Prompt() { return m_prompt; }
     CADetectThread& AutoDetect() { return *m_autoDetect; }
 
+    // The time without progress of the operation on the port: it starts when an operation
+    // ensures the port is open, and every good reply restarts it. A transfer gives up when
+    // it exceeds the "stall limit" setting.
+    void RestartStallClock();
+    void NoteLinkProgress() { RestartStallClock(); }
+    bool LinkStalled() const;
+
     // Pause after configuring (tests shorten it).
     int settleMs = kPortSettleMs;
 
@@ -64,6 +72,7 @@ private:
     bool m_portOpen = false;
     uint32_t m_lastPortError = 0;
     std::mutex m_portLock;
+    std::atomic<int64_t> m_lastProgressMs{0};
     std::unique_ptr<CADetectThread> m_autoDetect;
 };
 
