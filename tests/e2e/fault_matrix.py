@@ -28,8 +28,8 @@ import time
 
 VIDI, SIM, PROFILES, PROFILE = sys.argv[1:5]
 PARTS = set(sys.argv[5:]) or {"general", "session", "periodic"}
-TIMEOUT = 5            # --timeout of the downloads: seconds without progress
-JOBS = 3               # cases run side by side (they mostly wait on the line)
+TIMEOUT = 8            # --timeout of the downloads: seconds without progress
+JOBS = 4               # cases run side by side (they mostly wait on the line)
 REPLY_FAULTS = ["checksum", "nak", "truncate", "count", "delay", "class"]
 LOGS = {"4012": "session", "4011": "periodic"}
 BUFFERS = ["setup", "general", "sensor", "periodic", "session"]
@@ -114,6 +114,9 @@ def places(trace_path):
         found["replies"]["general"] = mid[1][2][0]
         found["requests"]["general"] = mid[0] + 1
         found["replies"]["general-end"] = general[-1][1][2][-1]
+        clock = [i for i, q in general if q[0] == "010A"]
+        if clock:
+            found["requests"]["clock"] = clock[0] + 1
     for code, log in LOGS.items():
         groups = [(i, q) for i, q in enumerate(requests) if q[0] == code]
         if not groups:
@@ -131,8 +134,10 @@ def places(trace_path):
     return found
 
 
-def cases(found):
-    """(fault spec, expected exit code or None) for the parts asked for."""
+def cases(found, full):
+    """(fault spec, expected exit code or None) for the parts asked for. `full`: every
+    reply fault at every place; otherwise two kinds per place, in turn, so that each kind
+    still meets each kind of place over the profiles."""
     out = []
     r, q = found["replies"], found["requests"]
 
@@ -141,33 +146,45 @@ def cases(found):
 
     # Every reply fault on one frame is recovered: by the second attempt, by asking for
     # the chunk again, or by reading the log again from its start.
+    turn = 0
     for name, n in r.items():
         if part(name) not in PARTS or name in ("identify", "general-end"):
             continue
-        kinds = REPLY_FAULTS if name.endswith(("-header", "-record")) or name == "general" else ["checksum", "delay", "class"]
+        if full:
+            kinds = REPLY_FAULTS if name.endswith(("-header", "-record")) or name == "general" else ["checksum", "delay", "class"]
+        else:
+            kinds = [REPLY_FAULTS[turn % 6], REPLY_FAULTS[(turn + 1) % 6]]
+            turn += 2
         for kind in kinds:
             out.append((f"{kind}:{n}", 0))
     if "general" in PARTS and "identify" in r:
-        out.append((f"checksum:{r['identify']}", 0))
         out.append((f"class:{r['identify']}", 2))  # an instrument of an unknown class
         out.append((f"disconnect:{r['general-end']}", 3))  # leaves after the general information
         out.append(("disconnect:1", 2))  # leaves before the model reply
+        if full:
+            out.append((f"checksum:{r['identify']}", 0))
     if "general" in PARTS and "general" in q:
-        out.append((f"silence:{q['general']}", 0))
         out.append((f"silence:{q['general']}:2", 3))  # one step lost: marked incomplete
-        out.append((f"refuse:{r['general']}", 3))
-        out.append((f"disconnect:{r['general']}", 3))
+    if "general" in PARTS and "clock" in q:
+        out.append((f"silence:{q['clock']}:2", 3))  # the clock not set: incomplete, the logs still read
+        if full:
+            out.append((f"silence:{q['general']}", 0))
+            out.append((f"refuse:{r['general']}", 3))
+            out.append((f"disconnect:{r['general']}", 3))
     for log in LOGS.values():
         if log not in PARTS or log + "-start" not in q:
             continue
-        out.append((f"silence:{q[log + '-start']}:2", 0))
-        out.append((f"refuse:{r[log + '-start']}", 3))
+        if full:
+            out.append((f"silence:{q[log + '-start']}:2", 0))
+            out.append((f"refuse:{r[log + '-start']}", 3))
         if log + "-chunk" in q:
-            out.append((f"silence:{q[log + '-chunk']}", 0))
+            out.append((f"silence:{q[log + '-chunk']}:2", 0))
             out.append((f"silence:{q[log + '-chunk']}:3", 0))
-            out.append((f"silence:{q[log + '-chunk']}:20", 3))
             out.append((f"refuse:{r[log + '-record']}", 3))
             out.append((f"disconnect:{r[log + '-record']}", 3))
+            if full:
+                out.append((f"silence:{q[log + '-chunk']}", 0))
+                out.append((f"silence:{q[log + '-chunk']}:20", 3))
     return out
 
 
@@ -186,7 +203,7 @@ def main():
                 print(f"FAIL clean download: exit {code}\n{err}")
                 return 1
             clean = read_document(clean_path)
-            matrix = cases(places(os.path.join(root, "clean", "trace.txt")))
+            matrix = cases(places(os.path.join(root, "clean", "trace.txt")), PROFILE == "classU")
         bound = 2 * clean_seconds + TIMEOUT + 20
 
         def run(index, spec, expected):
