@@ -11,7 +11,7 @@ build=$(realpath "${1:-build}")
 out=${2:-/tmp/vidi-page-screenshots}
 mkdir -p "$out"
 out=$(realpath "$out")
-viewer="$build/src/grid/qt/vidi-page-view"
+viewer="$build/src/tools/vidi-page-view"
 sample="$out/sample.qvd"
 
 "$build/bench/make_fixture" --periodic 400 --session 300 --output "$sample" >/dev/null

@@ -1,5 +1,6 @@
 // vidi download: the new-connection download without a display.
 #include "cli/cli.h"
+#include "cli/fleet_cli.h"
 #include "cli/link_cli.h"
 
 #include "document/document_file.h"
@@ -35,6 +36,7 @@ int RunDownload(const Args& args)
     const bool hasOutput = reader.Option("--output", output);
     reader.Option("--trace", trace);
     const bool hasTimeout = reader.Option("--timeout", timeout);
+    const CRegisterChoice registerChoice = TakeRegisterOptions(reader, true);
     if (reader.Bad() || !reader.Rest().empty()) return UsageError("download");
     int timeoutSeconds = 60;
     if (hasTimeout && !ParseTimeout(timeout, timeoutSeconds)) return UsageError("download", "--timeout takes 1 to 3600 seconds");
@@ -57,6 +59,7 @@ int RunDownload(const Args& args)
     const CDownloadOutcome out = RunNewConnectionDownload(app, host, [&](std::unique_ptr<CSentrova>& record, const std::string&) {
         const CFileResult r = SaveDocument(output, *record);
         if (!r.ok) saveError = r.reason;
+        else RecordInRegister(registerChoice, *record, output);
         return r.ok;
     });
     if (out.portFailed) {

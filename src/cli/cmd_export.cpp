@@ -4,32 +4,11 @@
 
 #include "grid/grid_export.h"
 #include "views/alarm_chart/alarm_grid.h"
-#include "views/datalog/periodic_page.h"
-#include "views/datalog/session_page.h"
-#include "views/instrument/report_page.h"
+#include "views/page_registry.h"
 
 #include <cstdio>
-#include <string_view>
 
 namespace vidi::cli {
-namespace {
-
-struct CPageRow {
-    std::string_view name;
-    grid::CGrid (*build)(const CSentrova&);
-};
-
-// The alarms page as the expert user sees it, with the record's own alarms.
-grid::CGrid AlarmsPage(const CSentrova& record) { return views::BuildAlarmPage(record, views::kAccessExpert).grid; }
-
-const CPageRow kPages[] = {
-    {"general", views::BuildReportPage},
-    {"periodic", views::BuildPeriodicPage},
-    {"session", views::BuildSessionPage},
-    {"alarms", AlarmsPage},
-};
-
-} // namespace
 
 int RunExport(const Args& args)
 {
@@ -41,14 +20,14 @@ int RunExport(const Args& args)
     if (reader.Bad()) return UsageError("export", "an option is missing its value");
     if (!hasPage) return UsageError("export", "--page is required");
     if (rest.size() != 1 || rest[0].rfind("--", 0) == 0) return UsageError("export", "expected one document");
-    const CPageRow* row = nullptr;
-    for (const CPageRow& p : kPages)
-        if (p.name == page) row = &p;
-    if (!row) return UsageError("export", "unknown page '" + page + "' (general, periodic, session or alarms)");
+    const views::CPageRow* row = views::FindPageByName(page);
+    if (!row || !views::InSet(*row, views::PageSet::WithTextExport))
+        return UsageError("export", "unknown page '" + page + "' (" + views::PageNames(views::PageSet::WithTextExport) + ")");
 
     CSentrova record;
     if (!OpenForCli(rest[0], record)) return kExitUnreadable;
-    const grid::CGrid grid = row->build(record);
+    // The alarms page as the expert user sees it, with the record's own alarms.
+    const grid::CGrid grid = row->build(record, views::kAccessExpert).grid;
 
     if (!hasOutput) {
         if (!grid::ExportText(grid, stdout)) {

@@ -1,6 +1,7 @@
 // vidi watch: auto-detection without a display. Polls the port and downloads every
 // instrument that appears into DIR as p%08d.qvd, until interrupted.
 #include "cli/cli.h"
+#include "cli/fleet_cli.h"
 #include "cli/link_cli.h"
 
 #include "data/format.h"
@@ -26,6 +27,7 @@ int RunWatch(const Args& args)
     const bool hasPort = reader.Option("--port", device);
     const bool hasDir = reader.Option("--dir", dir);
     reader.Option("--trace", trace);
+    const CRegisterChoice registerChoice = TakeRegisterOptions(reader, true);
     if (reader.Bad() || !reader.Rest().empty()) return UsageError("watch");
     if (!hasPort || device.empty()) return UsageError("watch", "--port DEVICE is required");
     if (!hasDir || dir.empty()) return UsageError("watch", "--dir DIR is required");
@@ -74,6 +76,7 @@ int RunWatch(const Args& args)
             if (!r.ok) std::fprintf(stderr, "vidi: cannot write %s: %s\n", path.c_str(), r.reason.c_str());
             else std::printf("%s -> %s\n", record->general.serialText.c_str(), path.c_str());
             std::fflush(stdout);
+            if (r.ok) RecordInRegister(registerChoice, *record, path);
             return r.ok;
         });
         if (out.documentCreated) ++saved;

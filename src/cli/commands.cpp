@@ -8,6 +8,7 @@ int RunExport(const Args& args);
 int RunDownload(const Args& args);
 int RunPorts(const Args& args);
 int RunWatch(const Args& args);
+int RunFleet(const Args& args);
 
 namespace {
 const CSubcommand kSubcommands[] = {
@@ -15,10 +16,18 @@ const CSubcommand kSubcommands[] = {
     {"dump", "print the decoded instrument record of a .qvd document as JSON", "FILE.qvd", RunDump},
     {"export", "write a report page of a .qvd document as tab-separated text", "FILE.qvd --page general|periodic|session|alarms [--output OUT]", RunExport},
     {"download", "read an instrument on a serial device into a .qvd document",
-     "--port DEVICE [--session] [--periodic] [--no-fast-transfer] [--timeout SECONDS] [--trace FILE] --output FILE.qvd", RunDownload},
+     "--port DEVICE [--session] [--periodic] [--no-fast-transfer] [--timeout SECONDS] [--trace FILE] [--register FILE|URI | --no-register] --output FILE.qvd",
+     RunDownload},
     {"ports", "list the serial devices present", "", RunPorts},
     {"watch", "poll a serial device and download every new instrument into DIR until Ctrl+C",
-     "--port DEVICE --dir DIR [--session] [--periodic] [--trace FILE]", RunWatch},
+     "--port DEVICE --dir DIR [--session] [--periodic] [--trace FILE] [--register FILE|URI | --no-register]", RunWatch},
+    {"fleet", "the fleet register: every instrument read, its calibrations, bump tests, events and readings",
+     "import|list|due|events|readings [--register FILE|URI] ...\n"
+     "       vidi fleet import DIR|FILES...\n"
+     "       vidi fleet list [--interval DAYS] [--csv]\n"
+     "       vidi fleet due [--within DAYS] [--interval DAYS] [--csv]\n"
+     "       vidi fleet events [--since DATE] [--serial S] [--csv]\n"
+     "       vidi fleet readings SERIAL [--from T] [--to T] [--atmospheric] --csv", RunFleet},
 };
 } // namespace
 

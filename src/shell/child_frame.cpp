@@ -1,9 +1,9 @@
 #include "shell/child_frame.h"
 
 #include "data/format.h"
+#include "pages/messages.h"
+#include "pages/page_factory.h"
 #include "shell/commands.h"
-#include "shell/messages.h"
-#include "shell/page_factory.h"
 #include "shell/vell_app.h"
 #include "shell/vell_doc.h"
 
@@ -29,16 +29,6 @@ constexpr const char* kAskSession = "Session Datalog is not downloaded yet.\nUpd
 constexpr const char* kIncomplete = "Data Download Incomplete";
 constexpr const char* kUnableToRead = "Unable To Read Instrument Data";
 constexpr const char* kAskPartial = "Data Download Incomplete\nDisplay Partial Data?";
-
-bool HasPeriodic(const CSentrova& r) { return r.Buffer(BufferId::Periodic).Count() > 0 || !r.pdl.Items().empty(); }
-bool HasSession(const CSentrova& r) { return r.Buffer(BufferId::Session).Count() > 0 || !r.Sessions().empty(); }
-
-// Pages that run again when clicked while shown.
-bool RunsAgain(int command)
-{
-    return command == cmd::kPagePeriodic || command == cmd::kPageSession || command == cmd::kPageCharts ||
-           SensorOfChartCommand(command) > 0;
-}
 
 // Draws a page list item as a large icon with its text centred below, across the bar.
 class CPageItemDelegate : public QStyledItemDelegate {
@@ -174,9 +164,16 @@ void CChildFrame::PostCommand(int command)
     QTimer::singleShot(0, this, [this, command] { emit commandPosted(command); });
 }
 
+CSentrova& CChildFrame::Record() { return *m_doc->Record(); }
+QString CChildFrame::DocumentTitle() const { return m_doc->Title(); }
+int CChildFrame::SelectedChart() const { return m_doc->currentChart; }
+uint32_t CChildFrame::AccessFlags() const { return m_app.AccessFlags(); }
+void CChildFrame::SetModified() { m_doc->SetModifiedFlag(); }
+IMessages& CChildFrame::Messages() { return m_app.Messages(); }
+
 bool CChildFrame::SwitchView(int command)
 {
-    QWidget* page = m_app.Pages().CreatePage(command, *m_doc, m_pageArea);
+    QWidget* page = m_app.Pages().CreatePage(command, *this, m_pageArea);
     if (!page) return false;
     if (m_page) {
         m_pageLayout->removeWidget(m_page);
@@ -198,66 +195,40 @@ bool CChildFrame::ShowSensorChart(int command)
 
 bool CChildFrame::ShowPage(int command)
 {
-    const bool isPage = FindPageRow(command) != nullptr;
-    const int sensor = SensorOfChartCommand(command);
-    if (!isPage && sensor == 0) return false;
-    if (command == m_currentPage && !RunsAgain(command)) return true;
+    const views::CPageRow* row = views::PageRulesOf(command);
+    if (!row) return false;
+    if (command == m_currentPage && !views::RunsAgain(*row)) return true;
 
-    CSentrova& record = *m_doc->Record();
-    IMessages& messages = m_app.Messages();
-    const bool class3 = record.instrumentClass == '3';
+    const CSentrova& record = *m_doc->Record();
     bool shown = false;
-    switch (command) {
-    case cmd::kPageGeneral:
-    case cmd::kPageOptions:
-        m_doc->currentChart = -1;
-        shown = SwitchView(command);
-        break;
-    case cmd::kPagePeriodic:
-        if (class3) {
-            messages.Tell(kNotAvailable, MsgIcon::None);
-        } else if (HasPeriodic(record)) {
-            m_doc->currentChart = -1;
-            shown = SwitchView(command);
-        } else if (messages.AskYesNo(kAskPeriodic)) {
-            PostCommand(cmd::kUpdatePeriodic);
-        }
-        break;
-    case cmd::kPageSession:
-        if (HasSession(record)) {
-            m_doc->currentChart = -1;
-            shown = SwitchView(command);
-        } else if (messages.AskYesNo(kAskSession)) {
-            PostCommand(cmd::kUpdateSession);
-        }
-        break;
-    case cmd::kPageCharts:
-        if (class3) {
-            messages.Tell(kNotAvailable, MsgIcon::None);
-        } else if (HasPeriodic(record) ||
-                   (messages.AskYesNo(kAskPeriodic) && RunDatalogUpdate(TransferKind::PeriodicDatalog))) {
-            m_doc->currentChart = -1;
-            shown = SwitchView(command);
-        }
-        break;
-    case cmd::kPageAlarms:
-        m_doc->currentChart = -1;
-        if (m_app.AskPassword(false)) shown = SwitchView(command);
-        break;
-    default: // single-sensor charts
-        if (class3) {
-            messages.Tell(kNotAvailable, MsgIcon::None);
-        } else if (HasPeriodic(record) ||
-                   (messages.AskYesNo(kAskPeriodic) && RunDatalogUpdate(TransferKind::PeriodicDatalog))) {
-            shown = ShowSensorChart(command);
-        }
-        break;
+    if (!views::ServesClass(*row, record.instrumentClass)) {
+        m_app.Messages().Tell(kNotAvailable, MsgIcon::None);
+    } else if (views::HasPageData(*row, record) || FetchMissingLog(*row)) {
+        shown = OpenPage(*row, command);
     }
     if (shown) {
         m_currentPage = command;
         emit pageChanged(command);
     }
     return true;
+}
+
+bool CChildFrame::FetchMissingLog(const views::CPageRow& row)
+{
+    const bool periodic = row.needs == views::PageData::PeriodicLog;
+    if (!m_app.Messages().AskYesNo(periodic ? kAskPeriodic : kAskSession)) return false;
+    const TransferKind kind = periodic ? TransferKind::PeriodicDatalog : TransferKind::SessionDatalog;
+    if (row.updatesInPlace) return RunDatalogUpdate(kind);
+    PostCommand(periodic ? cmd::kUpdatePeriodic : cmd::kUpdateSession);
+    return false;
+}
+
+bool CChildFrame::OpenPage(const views::CPageRow& row, int command)
+{
+    if (SensorOfChartCommand(command) > 0) return ShowSensorChart(command);
+    m_doc->currentChart = -1;
+    if (row.access == views::PageAccess::AlarmCode && !m_app.AskPassword(false)) return false;
+    return SwitchView(command);
 }
 
 void CChildFrame::MarkCurrentPage()

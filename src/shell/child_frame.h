@@ -3,7 +3,9 @@
 // Update commands.
 #pragma once
 
+#include "pages/page_host.h"
 #include "shell/transfer_runner.h"
+#include "views/page_registry.h"
 
 #include <QString>
 #include <QWidget>
@@ -20,7 +22,7 @@ namespace vidi::shell {
 class CVellApp;
 class CVellDoc;
 
-class CChildFrame : public QWidget {
+class CChildFrame : public QWidget, public pages::IPageHost {
     Q_OBJECT
 public:
     CChildFrame(std::unique_ptr<CVellDoc> doc, CVellApp& app, QWidget* parent = nullptr);
@@ -50,6 +52,15 @@ public:
     void OnUpdatePeriodic();
     void OnUpdateSession();
 
+    // What the page shown may ask of its window.
+    CSentrova& Record() override;
+    QString DocumentTitle() const override;
+    int SelectedChart() const override;
+    uint32_t AccessFlags() const override;
+    void SetModified() override;
+    void PostCommand(int command) override;
+    IMessages& Messages() override;
+
     // Asks whether the document may close: unsaved changes, and the offer to convert a
     // file of the older format. False when the user cancels.
     bool QueryClose();
@@ -65,8 +76,13 @@ protected:
 private:
     bool SwitchView(int command);
     bool RunDatalogUpdate(TransferKind kind);
+    // The log the page of `row` is built from is missing: asks to download it. A page
+    // that updates in place runs the update now and tells whether it succeeded; the
+    // others post the Update command and report false.
+    bool FetchMissingLog(const views::CPageRow& row);
+    // Opens a page whose rules are met: the access it needs, then its view.
+    bool OpenPage(const views::CPageRow& row, int command);
     void OnPageClicked(QListWidgetItem* item);
-    void PostCommand(int command);
     void MarkCurrentPage();
     bool ShowSensorChart(int command);
 

@@ -1,6 +1,6 @@
 #include "shell/help_window.h"
 
-#include "shell/messages.h"
+#include "pages/messages.h"
 
 #include <QDesktopServices>
 #include <QDir>

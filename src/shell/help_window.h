@@ -6,9 +6,11 @@
 
 class QTextBrowser;
 
-namespace vidi::shell {
-
+namespace vidi {
 class IMessages;
+}
+
+namespace vidi::shell {
 
 class CHelpWindow : public QDialog {
     Q_OBJECT

@@ -1,11 +1,11 @@
 #include "shell/main_frame.h"
 
+#include "pages/messages.h"
+#include "pages/page_factory.h"
 #include "shell/about_dlg.h"
 #include "shell/child_frame.h"
 #include "shell/commands.h"
 #include "shell/help_window.h"
-#include "shell/messages.h"
-#include "shell/page_factory.h"
 #include "shell/status_bar.h"
 #include "shell/vell_app.h"
 #include "shell/vell_doc.h"
@@ -338,7 +338,7 @@ void CMainFrame::UpdateMenus()
     for (QMenu* menu : m_documentMenus) menu->menuAction()->setVisible(hasDocument);
     for (QAction* action : m_documentActions) action->setVisible(hasDocument);
     CChildFrame* child = hasDocument ? ActiveChild() : nullptr;
-    auto* printable = child ? dynamic_cast<IPrintablePage*>(child->Page()) : nullptr;
+    auto* printable = child ? dynamic_cast<pages::IPrintablePage*>(child->Page()) : nullptr;
     for (const char* name : {"filePrint", "filePrintPreview", "fileExport", "filePrintButton"})
         if (QAction* action = StandardAction(name)) action->setEnabled(printable != nullptr);
     for (const char* name : {"fileSave", "fileSaveButton", "fileSaveAs", "fileClose", "editUndo", "editCut", "editCopy", "editPaste"})
@@ -388,7 +388,7 @@ void CMainFrame::ForwardEdit(const char* slot)
 void CMainFrame::OnPrint()
 {
     CChildFrame* child = ActiveChild();
-    auto* page = child ? dynamic_cast<IPrintablePage*>(child->Page()) : nullptr;
+    auto* page = child ? dynamic_cast<pages::IPrintablePage*>(child->Page()) : nullptr;
     if (!page) return;
     QPrinter printer(QPrinter::HighResolution);
     QPrintDialog dialog(&printer, this);
@@ -398,7 +398,7 @@ void CMainFrame::OnPrint()
 void CMainFrame::OnPrintPreview()
 {
     CChildFrame* child = ActiveChild();
-    auto* page = child ? dynamic_cast<IPrintablePage*>(child->Page()) : nullptr;
+    auto* page = child ? dynamic_cast<pages::IPrintablePage*>(child->Page()) : nullptr;
     if (!page) return;
     QPrinter printer(QPrinter::HighResolution);
     QPrintPreviewDialog preview(&printer, this);
@@ -410,7 +410,7 @@ void CMainFrame::OnPrintPreview()
 void CMainFrame::OnExportFile()
 {
     CChildFrame* child = ActiveChild();
-    if (auto* page = child ? dynamic_cast<IPrintablePage*>(child->Page()) : nullptr) page->ExportFile(this);
+    if (auto* page = child ? dynamic_cast<pages::IPrintablePage*>(child->Page()) : nullptr) page->ExportFile(this);
 }
 
 void CMainFrame::OnHelp() { ShowHelp(this, m_app.helpIndexPath, m_app.Messages()); }

@@ -1,6 +1,6 @@
 #include "shell/qt_user_prompt.h"
 
-#include "shell/messages.h"
+#include "pages/messages.h"
 
 namespace vidi::shell {
 

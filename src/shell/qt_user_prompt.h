@@ -7,9 +7,11 @@
 
 #include <functional>
 
-namespace vidi::shell {
-
+namespace vidi {
 class IMessages;
+}
+
+namespace vidi::shell {
 
 class CQtUserPrompt : public IUserPrompt {
 public:

@@ -1,14 +1,13 @@
 #include "shell/vell_app.h"
 
 #include "data/format.h"
+#include "pages/messages.h"
+#include "pages/page_factory.h"
 #include "shell/child_frame.h"
 #include "shell/cmd_line_info.h"
 #include "shell/d_buffer.h"
 #include "shell/general_opts.h"
 #include "shell/main_frame.h"
-#include "shell/messages.h"
-#include "shell/grid_pages.h"
-#include "shell/page_factory.h"
 #include "shell/password_dlg.h"
 #include "shell/qt_user_prompt.h"
 #include "shell/resources.h"
@@ -43,7 +42,7 @@ CVellApp::CVellApp(CShellServices services, QObject* parent) : QObject(parent), 
     if (!m_services.messages) m_services.messages = (m_ownMessages = std::make_unique<CMessageBoxes>()).get();
     if (!m_services.portFactory) m_services.portFactory = [] { return std::make_unique<CPosixSerialPort>(); };
     if (!m_services.transfers) m_services.transfers = (m_ownTransfers = std::make_unique<CLinkTransferRunner>(*this)).get();
-    if (!m_services.pages) m_services.pages = (m_ownPages = std::make_unique<CGridPageFactory>()).get();
+    if (!m_services.pages) m_services.pages = (m_ownPages = std::make_unique<pages::CPageFactory>()).get();
     helpIndexPath = QDir(HelpDirectory()).filePath("index.html");
 
     m_prompt = std::make_unique<CQtUserPrompt>([this]() -> IMessages& { return Messages(); },

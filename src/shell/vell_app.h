@@ -21,6 +21,10 @@ class QSettings;
 
 namespace vidi {
 class CPortManager;
+class IMessages;
+namespace pages {
+class IPageFactory;
+}
 namespace sim {
 class CSimServer;
 }
@@ -30,8 +34,6 @@ namespace vidi::shell {
 
 class CMainFrame;
 class CVellDoc;
-class IMessages;
-class IPageFactory;
 class ITransferRunner;
 class CQtUserPrompt;
 
@@ -40,7 +42,7 @@ struct CShellServices {
     IMessages* messages = nullptr;
     PortFactory portFactory;             // the serial port of the link (default: the POSIX port)
     ITransferRunner* transfers = nullptr; // the Update commands' transfers (default: the link's)
-    IPageFactory* pages = nullptr;
+    pages::IPageFactory* pages = nullptr;
 };
 
 class CVellApp : public QObject {
@@ -62,7 +64,7 @@ public:
     CMainFrame* MainFrame() const { return m_mainFrame.get(); }
     IMessages& Messages() { return *m_services.messages; }
     ITransferRunner& Transfers() { return *m_services.transfers; }
-    IPageFactory& Pages() { return *m_services.pages; }
+    pages::IPageFactory& Pages() { return *m_services.pages; }
     // The link's port, auto-detection and the user prompts of the link.
     CPortManager& PortManager() { return *m_portManager; }
     // The settings as the link reads them, copied from Settings() before each operation.
@@ -168,7 +170,7 @@ private:
     CShellServices m_services;
     std::unique_ptr<IMessages> m_ownMessages;
     std::unique_ptr<ITransferRunner> m_ownTransfers;
-    std::unique_ptr<IPageFactory> m_ownPages;
+    std::unique_ptr<pages::IPageFactory> m_ownPages;
 
     CLinkSettings m_link;
     std::unique_ptr<CQtUserPrompt> m_prompt;

@@ -4,12 +4,12 @@
 #pragma once
 
 #include "data/sentrova.h"
+#include "pages/messages.h"
+#include "pages/page_factory.h"
 #include "shell/commands.h"
-#include "shell/messages.h"
-#include "shell/page_factory.h"
-#include "vidi/port_manager.h"
 #include "shell/transfer_runner.h"
 #include "shell/vell_app.h"
+#include "vidi/port_manager.h"
 
 #include <QLabel>
 #include <QSettings>
@@ -76,9 +76,9 @@ public:
     std::function<void(TransferKind, CSentrova&)> action;
 };
 
-class CRecordingFactory : public IPageFactory {
+class CRecordingFactory : public pages::IPageFactory {
 public:
-    QWidget* CreatePage(int command, CVellDoc&, QWidget* parent) override
+    QWidget* CreatePage(int command, pages::IPageHost&, QWidget* parent) override
     {
         made.push_back(command);
         return new QLabel(QString::number(command), parent);

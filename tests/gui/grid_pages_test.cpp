@@ -4,9 +4,9 @@
 #include "grid/qt/export_file.h"
 #include "grid/qt/grid_printer.h"
 #include "grid/qt/grid_view.h"
+#include "pages/grid_page.h"
 #include "shell/child_frame.h"
 #include "shell/commands.h"
-#include "shell/grid_pages.h"
 #include "shell/main_frame.h"
 #include "shell/vell_doc.h"
 #include "sim/sample_record.h"
@@ -24,11 +24,13 @@
 namespace vidi::shell::test {
 namespace {
 
+using pages::CGridPage;
+
 // The real page factory in an otherwise faked application.
 struct GridShell {
     CScriptedMessages messages;
     CFakeRunner runner;
-    CGridPageFactory pages;
+    pages::CPageFactory pages;
     CVellApp app{CShellServices{&messages, {}, &runner, &pages}};
     CChildFrame* child = nullptr;
 

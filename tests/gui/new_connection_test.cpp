@@ -4,8 +4,8 @@
 
 #include "data/format.h"
 #include "document/document_image.h"
+#include "pages/grid_page.h"
 #include "shell/child_frame.h"
-#include "shell/grid_pages.h"
 #include "shell/commands.h"
 #include "shell/status_bar.h"
 #include "shell/transfer_dialog.h"
@@ -67,7 +67,7 @@ TEST(FileNew, DownloadsTheInstrumentAndShowsGeneralInformation)
     ASSERT_NE(child, nullptr);
     EXPECT_EQ(child->CurrentPage(), cmd::kPageGeneral);
     ASSERT_NE(child->Page(), nullptr);
-    auto* page = dynamic_cast<CGridPage*>(child->Page());
+    auto* page = dynamic_cast<pages::CGridPage*>(child->Page());
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->Grid().Value(3, 5), doc->Record()->general.name); // the General Information page
 

@@ -22,15 +22,6 @@ namespace {
 
 constexpr int kMaxSpill = 10;
 
-QColor ToQColor(const CColour& c) { return QColor(c.r, c.g, c.b); }
-
-Qt::Alignment AlignmentOf(const CCellStyle& s)
-{
-    static constexpr Qt::AlignmentFlag kH[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
-    static constexpr Qt::AlignmentFlag kV[] = {Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
-    return kH[static_cast<int>(s.hAlign)] | kV[static_cast<int>(s.vAlign)];
-}
-
 bool IsTextControl(Control c) { return c == Control::StaticText || c == Control::Edit || c == Control::NumericEdit; }
 
 Pen Stronger(Pen a, Pen b) { return static_cast<int>(a) >= static_cast<int>(b) ? a : b; }

@@ -4,7 +4,6 @@
 #include <QStringList>
 
 namespace vidi::grid {
-namespace {
 
 QColor ToQColor(const CColour& c) { return QColor(c.r, c.g, c.b); }
 
@@ -14,6 +13,8 @@ Qt::Alignment AlignmentOf(const CCellStyle& s)
     static constexpr Qt::AlignmentFlag kV[] = {Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
     return kH[static_cast<int>(s.hAlign)] | kV[static_cast<int>(s.vAlign)];
 }
+
+namespace {
 
 bool TextEditable(Control c) { return c == Control::Edit || c == Control::NumericEdit || c == Control::Combo; }
 

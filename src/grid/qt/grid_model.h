@@ -6,11 +6,16 @@
 #include "grid/grid.h"
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QFont>
 
 #include <vector>
 
 namespace vidi::grid {
+
+// A cell style's colour and alignment in Qt's terms (the model's roles and the painter).
+QColor ToQColor(const CColour& c);
+Qt::Alignment AlignmentOf(const CCellStyle& s);
 
 class CGridModel : public QAbstractTableModel {
     Q_OBJECT

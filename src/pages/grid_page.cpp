@@ -1,18 +1,14 @@
-#include "shell/grid_pages.h"
+#include "pages/grid_page.h"
 
 #include "grid/qt/export_file.h"
 #include "grid/qt/grid_printer.h"
 #include "grid/qt/grid_view.h"
-#include "shell/commands.h"
-#include "shell/vell_doc.h"
-#include "views/datalog/periodic_page.h"
-#include "views/datalog/session_page.h"
-#include "views/instrument/report_page.h"
+#include "views/page_registry.h"
 
 #include <QGuiApplication>
 #include <QVBoxLayout>
 
-namespace vidi::shell {
+namespace vidi::pages {
 namespace {
 
 // The wait cursor while a long page is built.
@@ -23,18 +19,6 @@ public:
     CBusyCursor(const CBusyCursor&) = delete;
     CBusyCursor& operator=(const CBusyCursor&) = delete;
 };
-
-using BuildFn = grid::CGrid (*)(const CSentrova&);
-
-BuildFn BuilderOf(int command)
-{
-    switch (command) {
-    case cmd::kPageGeneral: return views::BuildReportPage;
-    case cmd::kPagePeriodic: return views::BuildPeriodicPage;
-    case cmd::kPageSession: return views::BuildSessionPage;
-    default: return nullptr;
-    }
-}
 
 } // namespace
 
@@ -58,12 +42,12 @@ void CGridPage::Print(QPrinter& printer)
 
 void CGridPage::ExportFile(QWidget* parent) { grid::ExportGridFile(parent, m_grid, m_title + ".txt"); }
 
-QWidget* CGridPageFactory::CreatePage(int command, CVellDoc& doc, QWidget* parent)
+QWidget* MakeGridPage(int command, IPageHost& host, QWidget* parent)
 {
-    const BuildFn build = BuilderOf(command);
-    if (!build || !doc.Record()) return m_fallback.CreatePage(command, doc, parent);
+    const views::CPageRow* row = views::FindPage(command);
+    if (!row || !row->build) return nullptr;
     CBusyCursor busy;
-    return new CGridPage(build(*doc.Record()), doc.Title(), parent);
+    return new CGridPage(row->build(host.Record(), host.AccessFlags()).grid, host.DocumentTitle(), parent);
 }
 
-} // namespace vidi::shell
+} // namespace vidi::pages

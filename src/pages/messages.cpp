@@ -1,9 +1,9 @@
-#include "shell/messages.h"
+#include "pages/messages.h"
 
 #include <QApplication>
 #include <QMessageBox>
 
-namespace vidi::shell {
+namespace vidi {
 
 MsgAnswer CMessageBoxes::Show(const std::string& text, MsgIcon icon, MsgButtons buttons)
 {
@@ -26,4 +26,4 @@ MsgAnswer CMessageBoxes::Show(const std::string& text, MsgIcon icon, MsgButtons 
     }
 }
 
-} // namespace vidi::shell
+} // namespace vidi

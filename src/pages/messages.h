@@ -1,11 +1,12 @@
-// Message boxes of the program behind a small interface, so that tests can answer them.
+// The program's message boxes behind a small interface, so that tests can answer them. The
+// shell and the pages both speak through it.
 #pragma once
 
 #include <string>
 
 class QWidget;
 
-namespace vidi::shell {
+namespace vidi {
 
 enum class MsgIcon { None, Information, Warning, Error, Question };
 enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
@@ -26,4 +27,4 @@ public:
     MsgAnswer Show(const std::string& text, MsgIcon icon, MsgButtons buttons) override;
 };
 
-} // namespace vidi::shell
+} // namespace vidi

@@ -1,7 +1,7 @@
 // vidi-page-view: shows one report page of a document in a window, prints it to PDF or
 // saves a picture of the window. For looking at pages and their printouts.
 //
-//   vidi-page-view FILE.qvd --page general|periodic|session|alarms
+//   vidi-page-view FILE.qvd --page general|periodic|session|charts|alarms
 //                  [--pdf OUT.pdf] [--png OUT.png] [--size WxH] [--row N]
 #include "data/clock.h"
 #include "data/sentrova.h"
@@ -10,9 +10,7 @@
 #include "grid/qt/grid_printer.h"
 #include "grid/qt/grid_view.h"
 #include "views/alarm_chart/alarm_grid.h"
-#include "views/datalog/periodic_page.h"
-#include "views/datalog/session_page.h"
-#include "views/instrument/report_page.h"
+#include "views/page_registry.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,25 +28,12 @@ using namespace vidi;
 
 namespace {
 
-struct CShownPage {
-    grid::CGrid grid;
-    views::CNumericEdit numeric;
-    bool editable = false;
-};
-
-bool BuildPage(const QString& name, const CSentrova& record, CShownPage& page)
+// The page of `name` as the expert user sees it; false for a name without a page grid.
+bool BuildPage(const QString& name, CSentrova& record, views::CPageContent& page)
 {
-    if (name == "general") page.grid = views::BuildReportPage(record);
-    else if (name == "periodic") page.grid = views::BuildPeriodicPage(record);
-    else if (name == "session") page.grid = views::BuildSessionPage(record);
-    else if (name == "alarms") {
-        views::CAlarmPage alarms = views::BuildAlarmPage(record, views::kAccessExpert);
-        page.grid = std::move(alarms.grid);
-        page.numeric = alarms.edit;
-        page.editable = true;
-    } else {
-        return false;
-    }
+    const views::CPageRow* row = views::FindPageByName(name.toStdString());
+    if (!row || !views::InSet(*row, views::PageSet::WithGrid)) return false;
+    page = row->build(record, views::kAccessExpert);
     return true;
 }
 
@@ -70,7 +55,7 @@ int main(int argc, char** argv)
     parser.setApplicationDescription(QStringLiteral("Shows a report page of a Sentrova Vidi document."));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("the document (.qvd)"));
-    parser.addOption({QStringLiteral("page"), QStringLiteral("general, periodic, session or alarms"), QStringLiteral("PAGE"),
+    parser.addOption({QStringLiteral("page"), QString::fromStdString(views::PageNames(views::PageSet::WithGrid)), QStringLiteral("PAGE"),
                       QStringLiteral("general")});
     parser.addOption({QStringLiteral("pdf"), QStringLiteral("print the page to this PDF file and exit"), QStringLiteral("OUT")});
     parser.addOption({QStringLiteral("png"), QStringLiteral("save a picture of the window and exit"), QStringLiteral("OUT")});
@@ -84,9 +69,9 @@ int main(int argc, char** argv)
     const CFileResult opened = OpenDocument(QFile::encodeName(path).toStdString(), record);
     if (!opened.ok) return Fail(QStringLiteral("cannot read %1: %2").arg(path, QString::fromStdString(opened.reason)));
 
-    CShownPage page;
+    views::CPageContent page;
     if (!BuildPage(parser.value(QStringLiteral("page")), record, page))
-        return Fail(QStringLiteral("unknown page '%1' (general, periodic, session or alarms)").arg(parser.value("page")));
+        return Fail(QStringLiteral("unknown page '%1' (%2)").arg(parser.value("page"), QString::fromStdString(views::PageNames(views::PageSet::WithGrid))));
 
     grid::CPrintJob job;
     job.title = QFileInfo(path).completeBaseName();
@@ -99,7 +84,7 @@ int main(int argc, char** argv)
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("%1 - %2").arg(QFileInfo(path).fileName(), parser.value("page")));
     auto* view = new grid::CGridView(&window);
-    if (page.editable) view->SetEditableGrid(page.grid, &page.numeric);
+    if (page.editable) view->SetEditableGrid(page.grid, &page.edit);
     else view->SetGrid(page.grid);
     window.setCentralWidget(view);
     QObject::connect(view, &grid::CGridView::buttonClicked, &window, [&](int r, int c) {

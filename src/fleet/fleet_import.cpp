@@ -1,0 +1,353 @@
+#include "fleet/fleet_import.h"
+
+#include "data/clock.h"
+#include "document/document_file.h"
+#include "fleet/batch_insert.h"
+#include "fleet/record_facts.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
+
+#include <map>
+#include <utility>
+
+namespace vidi::fleet {
+
+std::string Sha256Hex(const std::vector<uint8_t>& bytes)
+{
+    const QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    return QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex().toStdString();
+}
+
+namespace {
+
+QVariant Text(const std::string& s) { return QString::fromStdString(s); }
+QVariant Big(int64_t v) { return QVariant(qlonglong(v)); }
+QVariant NullBig() { return QVariant(QMetaType(QMetaType::LongLong)); }
+QVariant Day(const std::optional<int64_t>& d) { return d ? Big(*d) : NullBig(); }
+QVariant Real(const std::optional<double>& v) { return v ? QVariant(*v) : QVariant(QMetaType(QMetaType::Double)); }
+
+bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error)
+{
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = file.errorString().toStdString();
+        return false;
+    }
+    const QByteArray all = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        error = file.errorString().toStdString();
+        return false;
+    }
+    bytes.assign(all.begin(), all.end());
+    return true;
+}
+
+class CImporter {
+public:
+    CImporter(CFleetRegister& reg, const CRecordFacts& facts) : m_reg(reg), m_f(facts), m_db(reg.Database()) {}
+
+    bool Known(const std::string& sha256, bool& known)
+    {
+        QSqlQuery q(m_db);
+        q.prepare(QStringLiteral("SELECT id FROM download WHERE document_sha256 = ?"));
+        q.addBindValue(Text(sha256));
+        if (!q.exec()) return m_reg.Fail(q, "looking up the document");
+        known = q.next();
+        return true;
+    }
+
+    bool Run(const std::string& path, const std::string& sha256, CImportResult& result)
+    {
+        return Instrument() && Download(path, sha256) && Sensors() && Current() && Readings(result) && Sessions(result);
+    }
+
+private:
+    bool Instrument()
+    {
+        QSqlQuery q(m_db);
+        q.prepare(QStringLiteral("INSERT INTO instrument (serial, serial_text, name, device_id, model_code, model_name, family, "
+                                 "instrument_class, firmware, calibration_due_on, days_per_calibration) "
+                                 "VALUES (?,?,?,?,?,?,?,?,?,?,?) ON CONFLICT (serial) DO NOTHING"));
+        for (const QVariant& v : IdentityValues(true)) q.addBindValue(v);
+        if (!q.exec()) return m_reg.Fail(q, "recording the instrument");
+        q.prepare(QStringLiteral("SELECT id, last_download_time, last_bump_time FROM instrument WHERE serial = ?"));
+        q.addBindValue(Big(m_f.serial));
+        if (!q.exec() || !q.next()) return m_reg.Fail(q, "finding the instrument");
+        m_instrument = q.value(0).toLongLong();
+        m_newest = q.value(1).isNull() || q.value(1).toLongLong() <= m_f.downloadTime;
+        m_newerBump = m_f.lastBumpTime && (q.value(2).isNull() || q.value(2).toLongLong() <= *m_f.lastBumpTime);
+        return true;
+    }
+
+    QVector<QVariant> IdentityValues(bool withSerial) const
+    {
+        QVector<QVariant> v;
+        if (withSerial) v << Big(m_f.serial) << Text(m_f.serialText);
+        v << Text(m_f.name) << m_f.deviceId << Text(m_f.modelCode) << Text(m_f.modelName) << m_f.family
+          << Text(m_f.instrumentClass ? std::string(1, m_f.instrumentClass) : std::string()) << Text(m_f.firmware)
+          << int(m_f.calibrationDueOn) << m_f.daysPerCalibration;
+        return v;
+    }
+
+    bool Download(const std::string& path, const std::string& sha256)
+    {
+        QSqlQuery q(m_db);
+        q.prepare(QStringLiteral(
+            "INSERT INTO download (instrument_id, download_time, recorded_at, complete, incomplete_flags, document_path, "
+            "document_sha256, name, device_id, firmware, calibration_due_on, days_per_calibration, periodic_readings, "
+            "atmospheric_readings, sessions, session_events) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?) RETURNING id"));
+        q.addBindValue(Big(m_instrument));
+        q.addBindValue(Big(m_f.downloadTime));
+        q.addBindValue(Big(Now()));
+        q.addBindValue(m_f.incompleteFlags ? QVariant(int(*m_f.incompleteFlags == 0)) : QVariant(QMetaType(QMetaType::Int)));
+        q.addBindValue(m_f.incompleteFlags ? QVariant(int(*m_f.incompleteFlags)) : QVariant(QMetaType(QMetaType::Int)));
+        q.addBindValue(Text(path));
+        q.addBindValue(Text(sha256));
+        q.addBindValue(Text(m_f.name));
+        q.addBindValue(m_f.deviceId);
+        q.addBindValue(Text(m_f.firmware));
+        q.addBindValue(int(m_f.calibrationDueOn));
+        q.addBindValue(m_f.daysPerCalibration);
+        q.addBindValue(Big(int64_t(m_f.readings.size())));
+        q.addBindValue(Big(int64_t(m_f.atmospherics.size())));
+        q.addBindValue(Big(int64_t(m_f.sessions.size())));
+        q.addBindValue(Big(int64_t(m_f.eventCount)));
+        if (!q.exec() || !q.next()) return m_reg.Fail(q, "recording the download");
+        m_download = q.value(0).toLongLong();
+        return true;
+    }
+
+    bool Sensors()
+    {
+        CBatchInsert sensors(m_reg,
+                             QStringLiteral("INSERT INTO sensor (download_id, slot, gas, units, resolution, full_scale, sensor_code, "
+                                            "part_number, serial_number, manufacture_day, installation_day, last_zero_day, "
+                                            "last_calibration_day, suggested_service, span_time1, span_time2)"),
+                             16, {}, 5);
+        CBatchInsert alarms(m_reg,
+                            QStringLiteral("INSERT INTO alarm (download_id, slot, alarm, type_code, type_name, set_point, enabled, latching)"),
+                            8, {}, 20);
+        for (const CSensorFacts& s : m_f.sensors) {
+            for (const QVariant& v : {Big(m_download), QVariant(s.number), Text(s.gas), Text(s.units), QVariant(s.resolution),
+                                      QVariant(s.fullScale), QVariant(s.sensorCode), Text(s.partNumber), Text(s.serialNumber),
+                                      Day(s.manufactureDay), Day(s.installationDay), Day(s.lastZeroDay), Day(s.lastCalibrationDay),
+                                      Text(s.suggestedService), Text(s.spanTime1), Text(s.spanTime2)})
+                sensors << v;
+            for (const CAlarmFacts& a : s.alarms)
+                for (const QVariant& v : {Big(m_download), QVariant(s.number), QVariant(a.number), QVariant(a.typeCode),
+                                          Text(a.typeName), QVariant(a.setPoint), QVariant(int(a.enabled)), QVariant(int(a.latching))})
+                    alarms << v;
+        }
+        return sensors.Flush() && alarms.Flush();
+    }
+
+    // The instrument's row shows its newest download and its newest bump test.
+    bool Current()
+    {
+        QSqlQuery q(m_db);
+        if (m_newest) {
+            q.prepare(QStringLiteral("UPDATE instrument SET name = ?, device_id = ?, model_code = ?, model_name = ?, family = ?, "
+                                     "instrument_class = ?, firmware = ?, calibration_due_on = ?, days_per_calibration = ?, "
+                                     "last_download_id = ?, last_download_time = ? WHERE id = ?"));
+            for (const QVariant& v : IdentityValues(false)) q.addBindValue(v);
+            q.addBindValue(Big(m_download));
+            q.addBindValue(Big(m_f.downloadTime));
+            q.addBindValue(Big(m_instrument));
+            if (!q.exec()) return m_reg.Fail(q, "updating the instrument");
+        }
+        if (m_newerBump) {
+            q.prepare(QStringLiteral("UPDATE instrument SET last_bump_time = ?, last_bump_passed = ? WHERE id = ?"));
+            q.addBindValue(Big(*m_f.lastBumpTime));
+            q.addBindValue(int(m_f.lastBumpPassed));
+            q.addBindValue(Big(m_instrument));
+            if (!q.exec()) return m_reg.Fail(q, "updating the bump test");
+        }
+        return true;
+    }
+
+    bool Readings(CImportResult& result)
+    {
+        CBatchInsert readings(m_reg,
+                              QStringLiteral("INSERT INTO reading (instrument_id, logged_at, n, download_id, average1, average2, "
+                                             "average3, average4, average5, peak1, peak2, peak3, peak4, peak5)"),
+                              14, QStringLiteral("ON CONFLICT DO NOTHING"), 200);
+        const QVariant instrument = Big(m_instrument), download = Big(m_download);
+        for (const CReadingFacts& r : m_f.readings) {
+            readings << instrument;
+            readings << Big(r.time);
+            readings << r.n;
+            readings << download;
+            for (const auto& v : r.average) readings << Real(v);
+            for (const auto& v : r.peak) readings << Real(v);
+        }
+        CBatchInsert atmospherics(m_reg,
+                                  QStringLiteral("INSERT INTO atmospheric (instrument_id, logged_at, n, download_id, pressure_mmhg, temperature_c)"),
+                                  6, QStringLiteral("ON CONFLICT DO NOTHING"), 200);
+        for (const CAtmosphericFacts& a : m_f.atmospherics)
+            for (const QVariant& v : {instrument, Big(a.time), QVariant(a.n), download, QVariant(a.pressure), QVariant(a.temperature)})
+                atmospherics << v;
+        if (!readings.Flush() || !atmospherics.Flush()) return false;
+        result.readings = readings.Inserted();
+        result.atmospherics = atmospherics.Inserted();
+        return true;
+    }
+
+    bool Sessions(CImportResult& result)
+    {
+        // The sessions the register already holds for the instrument.
+        std::map<std::pair<int64_t, int>, std::pair<int64_t, int64_t>> known; // (start, n) -> (id, end)
+        QSqlQuery q(m_db);
+        q.setForwardOnly(true);
+        q.prepare(QStringLiteral("SELECT start_time, n, id, end_time FROM session WHERE instrument_id = ?"));
+        q.addBindValue(Big(m_instrument));
+        if (!q.exec()) return m_reg.Fail(q, "reading the sessions");
+        while (q.next()) known[{q.value(0).toLongLong(), q.value(1).toInt()}] = {q.value(2).toLongLong(), q.value(3).toLongLong()};
+
+        CBatchInsert events(m_reg,
+                            QStringLiteral("INSERT INTO session_event (session_id, seq, event_time, code, data, type, code_text, location, value)"),
+                            9, QStringLiteral("ON CONFLICT DO NOTHING"), 200);
+        QSqlQuery insert(m_db), find(m_db), extend(m_db);
+        insert.prepare(QStringLiteral("INSERT INTO session (instrument_id, start_time, n, end_time, download_id) VALUES (?,?,?,?,?) "
+                                      "ON CONFLICT DO NOTHING"));
+        find.prepare(QStringLiteral("SELECT id FROM session WHERE instrument_id = ? AND start_time = ? AND n = ?"));
+        extend.prepare(QStringLiteral("UPDATE session SET end_time = ? WHERE id = ? AND end_time < ?"));
+        for (const CSessionFacts& s : m_f.sessions) {
+            int64_t id = 0;
+            auto it = known.find({int64_t(s.start), s.n});
+            if (it == known.end()) {
+                for (const QVariant& v : {Big(m_instrument), Big(s.start), QVariant(s.n), Big(s.end), Big(m_download)}) insert.addBindValue(v);
+                if (!insert.exec()) return m_reg.Fail(insert, "recording a session");
+                if (insert.numRowsAffected() > 0) ++result.sessions;
+                for (const QVariant& v : {Big(m_instrument), Big(s.start), QVariant(s.n)}) find.addBindValue(v);
+                if (!find.exec() || !find.next()) return m_reg.Fail(find, "finding a session");
+                id = find.value(0).toLongLong();
+                find.finish();
+            } else {
+                id = it->second.first;
+                // A session still running at an earlier download has grown since.
+                if (s.end > it->second.second) {
+                    for (const QVariant& v : {Big(s.end), Big(id), Big(s.end)}) extend.addBindValue(v);
+                    if (!extend.exec()) return m_reg.Fail(extend, "extending a session");
+                }
+            }
+            const QVariant session = Big(id);
+            for (const CEventFacts& e : s.events) {
+                const QByteArray data(reinterpret_cast<const char*>(e.data.data()), static_cast<qsizetype>(e.data.size()));
+                const bool words = IsListedEvent(e.code);
+                const QVariant none(QMetaType(QMetaType::QString));
+                for (const QVariant& v : {session, QVariant(e.seq), Big(e.time), QVariant(e.code), QVariant(data),
+                                          words ? Text(e.type) : none, words ? Text(e.codeText) : none,
+                                          words ? Text(e.location) : none, words ? Text(e.value) : none})
+                    events << v;
+            }
+        }
+        if (!events.Flush()) return false;
+        result.events = events.Inserted();
+        return true;
+    }
+
+    CFleetRegister& m_reg;
+    const CRecordFacts& m_f;
+    QSqlDatabase m_db;
+    int64_t m_instrument = 0, m_download = 0;
+    bool m_newest = false, m_newerBump = false;
+};
+
+CImportResult ImportFacts(CFleetRegister& reg, const CRecordFacts& facts, const std::string& path, const std::string& sha256)
+{
+    CImportResult result;
+    result.serialText = facts.serialText;
+    if (facts.serial == 0) {
+        result.error = "the document has no serial number (its general information was not read)";
+        return result;
+    }
+    if (!reg.Begin()) {
+        result.error = reg.Error();
+        return result;
+    }
+    CImporter importer(reg, facts);
+    bool known = false;
+    if (!importer.Known(sha256, known)) {
+        reg.Rollback();
+        result.error = reg.Error();
+        return result;
+    }
+    if (known) {
+        reg.Rollback();
+        result.ok = result.known = true;
+        return result;
+    }
+    if (!importer.Run(path, sha256, result)) {
+        reg.Rollback();
+        result = CImportResult{false, false, reg.Error(), facts.serialText};
+        return result;
+    }
+    if (!reg.Commit()) {
+        result = CImportResult{false, false, reg.Error(), facts.serialText};
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+std::string AbsolutePath(const std::string& path) { return QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString(); }
+
+} // namespace
+
+CImportResult ImportRecord(CFleetRegister& reg, const CSentrova& record, const std::string& documentPath, const std::string& sha256,
+                           std::optional<uint32_t> incompleteFlags)
+{
+    return ImportFacts(reg, CollectFacts(record, incompleteFlags), AbsolutePath(documentPath), sha256);
+}
+
+CImportResult ImportDocumentFile(CFleetRegister& reg, const std::string& path)
+{
+    CImportResult result;
+    std::vector<uint8_t> bytes;
+    if (!ReadFile(path, bytes, result.error)) return result;
+    const std::string sha = Sha256Hex(bytes);
+    {
+        QSqlQuery q(reg.Database());
+        q.prepare(QStringLiteral("SELECT 1 FROM download WHERE document_sha256 = ?"));
+        q.addBindValue(QString::fromStdString(sha));
+        if (!q.exec()) {
+            reg.Fail(q, "looking up the document");
+            result.error = reg.Error();
+            return result;
+        }
+        if (q.next()) {
+            result.ok = result.known = true;
+            return result;
+        }
+    }
+    std::vector<uint8_t> image;
+    CFileResult r = DecompressDocument(bytes, image);
+    CSentrova record;
+    if (r.ok) r = LoadDocumentImage(image, record);
+    if (!r.ok) {
+        result.error = r.reason;
+        return result;
+    }
+    return ImportRecord(reg, record, path, sha, std::nullopt);
+}
+
+CImportResult RecordDownload(const std::string& location, const CSentrova& record, const std::string& savedPath)
+{
+    CImportResult result;
+    std::vector<uint8_t> bytes;
+    if (!ReadFile(savedPath, bytes, result.error)) {
+        result.error = "cannot read the saved document " + savedPath + ": " + result.error;
+        return result;
+    }
+    CFleetRegister reg;
+    if (!reg.Open(location)) {
+        result.error = reg.Error();
+        return result;
+    }
+    return ImportRecord(reg, record, savedPath, Sha256Hex(bytes), record.incompleteFlags);
+}
+
+} // namespace vidi::fleet

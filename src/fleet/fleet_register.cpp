@@ -1,0 +1,238 @@
+#include "fleet/fleet_register.h"
+
+#include "fleet/schema.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <atomic>
+#include <clocale>
+
+namespace vidi::fleet {
+
+void EnsureQtCore()
+{
+    if (QCoreApplication::instance()) return;
+    static int argc = 1;
+    static char name[] = "vidi";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C"); // Qt takes the user's locale; printed numbers keep '.'
+}
+
+namespace {
+std::atomic<int> g_connections{0};
+
+std::string SqlError(const QSqlError& e)
+{
+    QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+    return text.trimmed().toStdString();
+}
+} // namespace
+
+CFleetRegister::CFleetRegister() : m_connection("vidi-fleet-" + std::to_string(++g_connections)) {}
+
+CFleetRegister::~CFleetRegister() { Close(); }
+
+QSqlDatabase CFleetRegister::Database() const { return QSqlDatabase::database(QString::fromStdString(m_connection), false); }
+
+bool CFleetRegister::IsOpen() const { return m_open; }
+
+void CFleetRegister::Close()
+{
+    if (!QSqlDatabase::contains(QString::fromStdString(m_connection))) return;
+    {
+        QSqlDatabase db = Database();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QString::fromStdString(m_connection));
+    m_open = false;
+}
+
+bool CFleetRegister::Connect(const std::string& location)
+{
+    Close();
+    EnsureQtCore();
+    CRegisterLocation where;
+    if (!ParseRegisterLocation(location, where, m_error)) return false;
+    m_display = where.display;
+    const QString name = QString::fromStdString(m_connection);
+    if (where.postgres) {
+        m_engine = Engine::PostgreSQL;
+        if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL"))) {
+            m_error = "the PostgreSQL driver of Qt (QPSQL) is not installed";
+            return false;
+        }
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        db.setHostName(QString::fromStdString(where.host));
+        db.setDatabaseName(QString::fromStdString(where.database));
+        db.setUserName(QString::fromStdString(where.user));
+        if (where.port > 0) db.setPort(where.port);
+        QStringList options;
+        for (const auto& [key, value] : where.options) options << QString::fromStdString(key + "=" + value);
+        db.setConnectOptions(options.join(u';'));
+        if (!db.open()) {
+            m_error = "cannot connect to " + m_display + ": " + SqlError(db.lastError());
+            return false;
+        }
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("SET client_min_messages TO WARNING"));
+    } else {
+        m_engine = Engine::SQLite;
+        if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE"))) {
+            m_error = "the SQLite driver of Qt (QSQLITE) is not installed";
+            return false;
+        }
+        const QFileInfo file(QString::fromStdString(where.sqlitePath));
+        if (!QDir().mkpath(file.absolutePath())) {
+            m_error = "cannot create the folder " + file.absolutePath().toStdString();
+            return false;
+        }
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(file.absoluteFilePath());
+        // Writers of other processes (a second `vidi watch`, the desktop program) are waited
+        // for instead of failing at once.
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_busyMs));
+        if (!db.open()) {
+            m_error = "cannot open " + m_display + ": " + SqlError(db.lastError());
+            return false;
+        }
+        QSqlQuery q(db);
+        // WAL lets readers go on while one process writes; the first statement also tells a
+        // file that is not a database.
+        if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !q.next()) {
+            m_error = "cannot use " + m_display + ": " + SqlError(q.lastError());
+            return false;
+        }
+        q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        q.exec(QStringLiteral("PRAGMA foreign_keys=ON"));
+    }
+    m_open = true;
+    return true;
+}
+
+bool CFleetRegister::OpenUnmigrated(const std::string& location) { return Connect(location); }
+
+bool CFleetRegister::Open(const std::string& location)
+{
+    if (!Connect(location)) return false;
+    if (!Migrate()) {
+        Close();
+        return false;
+    }
+    return true;
+}
+
+bool CFleetRegister::Fail(const QSqlQuery& query, const char* what)
+{
+    m_error = std::string(what) + " in " + m_display + " failed: " + SqlError(query.lastError());
+    return false;
+}
+
+bool CFleetRegister::Exec(const std::string& sql)
+{
+    QSqlQuery q(Database());
+    if (!q.exec(QString::fromStdString(sql))) return Fail(q, "a statement");
+    return true;
+}
+
+bool CFleetRegister::Begin()
+{
+    QSqlQuery q(Database());
+    if (!q.exec(m_engine == Engine::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"))) return Fail(q, "starting a transaction");
+    return true;
+}
+
+bool CFleetRegister::Commit()
+{
+    QSqlQuery q(Database());
+    if (!q.exec(QStringLiteral("COMMIT"))) {
+        Fail(q, "saving the changes");
+        Rollback();
+        return false;
+    }
+    return true;
+}
+
+void CFleetRegister::Rollback()
+{
+    QSqlQuery q(Database());
+    q.exec(QStringLiteral("ROLLBACK"));
+}
+
+int CFleetRegister::SchemaVersion()
+{
+    QSqlQuery q(Database());
+    if (!q.exec(QStringLiteral("SELECT version FROM schema_version")) || !q.next()) return 0;
+    return q.value(0).toInt();
+}
+
+bool CFleetRegister::Migrate(int target)
+{
+    if (target < 0 || target > kSchemaVersion) target = kSchemaVersion;
+    {
+        // Most opens find the schema current: they read it without taking the write lock,
+        // so they go on while another process writes.
+        QSqlQuery probe(Database());
+        if (probe.exec(QStringLiteral("SELECT version FROM schema_version")) && probe.next()) {
+            const int version = probe.value(0).toInt();
+            if (version > kSchemaVersion) {
+                m_error = m_display + " was made by a newer version of the program (schema " + std::to_string(version) +
+                          ", this program knows " + std::to_string(kSchemaVersion) + ")";
+                return false;
+            }
+            if (version >= target) return true;
+        }
+    }
+    if (!Begin()) return false;
+    QSqlQuery q(Database());
+    if (!q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)"))) {
+        Rollback();
+        return Fail(q, "creating the schema");
+    }
+    if (m_engine == Engine::PostgreSQL && !q.exec(QStringLiteral("LOCK TABLE schema_version IN EXCLUSIVE MODE"))) {
+        Rollback();
+        return Fail(q, "locking the schema");
+    }
+    int version = 0;
+    if (!q.exec(QStringLiteral("SELECT version FROM schema_version"))) {
+        Rollback();
+        return Fail(q, "reading the schema version");
+    }
+    if (q.next()) {
+        version = q.value(0).toInt();
+    } else if (!q.exec(QStringLiteral("INSERT INTO schema_version (version) VALUES (0)"))) {
+        Rollback();
+        return Fail(q, "creating the schema");
+    }
+    if (version > kSchemaVersion) {
+        Rollback();
+        m_error = m_display + " was made by a newer version of the program (schema " + std::to_string(version) +
+                  ", this program knows " + std::to_string(kSchemaVersion) + ")";
+        return false;
+    }
+    for (int step = version + 1; step <= target; ++step) {
+        for (const std::string& statement : SchemaStep(step, m_engine)) {
+            if (!q.exec(QString::fromStdString(statement))) {
+                Rollback();
+                return Fail(q, ("schema step " + std::to_string(step)).c_str());
+            }
+        }
+    }
+    if (target > version) {
+        q.prepare(QStringLiteral("UPDATE schema_version SET version = ?"));
+        q.addBindValue(target);
+        if (!q.exec()) {
+            Rollback();
+            return Fail(q, "recording the schema version");
+        }
+    }
+    return Commit();
+}
+
+} // namespace vidi::fleet

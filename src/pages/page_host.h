@@ -1,0 +1,35 @@
+// What a page widget may ask of the document window it is shown in: the record, the
+// document's title and modified flag, the access given, the message boxes, and posting a
+// command to the main window (a page that must rebuild posts its own page command).
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+namespace vidi {
+class CSentrova;
+class IMessages;
+} // namespace vidi
+
+namespace vidi::pages {
+
+class IPageHost {
+public:
+    virtual ~IPageHost() = default;
+    // The document's instrument record.
+    virtual CSentrova& Record() = 0;
+    // The document's title ("p%08d" with the serial number, ...); print jobs and export
+    // file names use it.
+    virtual QString DocumentTitle() const = 0;
+    // Command of the single-sensor chart shown, -1 for every other page.
+    virtual int SelectedChart() const = 0;
+    // The access codes given (0x01 first, 0x10 second).
+    virtual uint32_t AccessFlags() const = 0;
+    virtual void SetModified() = 0;
+    // Runs `command` on the main window once the current command has finished.
+    virtual void PostCommand(int command) = 0;
+    virtual IMessages& Messages() = 0;
+};
+
+} // namespace vidi::pages

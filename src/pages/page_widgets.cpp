@@ -1,0 +1,32 @@
+// The widget maker of every page that has a widget, by page command. A page room adds
+// its row here when its widget is ready; until then the page shows its title.
+#include "pages/grid_page.h"
+#include "pages/page_factory.h"
+#include "views/page_registry.h"
+
+namespace vidi::pages {
+namespace {
+
+struct CPageWidgetRow {
+    int command;
+    PageWidgetMaker make;
+};
+
+const CPageWidgetRow kPageWidgets[] = {
+    {views::kPageGeneral, MakeGridPage},
+    {views::kPagePeriodic, MakeGridPage},
+    {views::kPageSession, MakeGridPage},
+};
+
+} // namespace
+
+PageWidgetMaker WidgetMakerOf(int command)
+{
+    const views::CPageRow* row = views::PageRulesOf(command);
+    if (!row) return nullptr;
+    for (const CPageWidgetRow& widget : kPageWidgets)
+        if (widget.command == row->command) return widget.make;
+    return nullptr;
+}
+
+} // namespace vidi::pages
