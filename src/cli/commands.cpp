@@ -9,6 +9,8 @@ int RunDownload(const Args& args);
 int RunPorts(const Args& args);
 int RunWatch(const Args& args);
 int RunFleet(const Args& args);
+int RunSettings(const Args& args);
+int RunConfigure(const Args& args);
 
 namespace {
 const CSubcommand kSubcommands[] = {
@@ -28,6 +30,11 @@ const CSubcommand kSubcommands[] = {
      "       vidi fleet due [--within DAYS] [--interval DAYS] [--csv]\n"
      "       vidi fleet events [--since DATE] [--serial S] [--csv]\n"
      "       vidi fleet readings SERIAL [--from T] [--to T] [--atmospheric] --csv", RunFleet},
+    {"settings", "write an instrument's writable settings as JSON (from a document, or from the instrument on a port)",
+     "FILE.qvd | --port DEVICE [--trace FILE]  [--output S.json]", RunSettings},
+    {"configure", "check a settings file against the instrument on a port, write what differs and verify it",
+     "--port DEVICE --settings S.json [--sync-clock] [--clear-periodic] [--clear-session] [--yes] [--trace FILE] [--output FILE.qvd]",
+     RunConfigure},
 };
 } // namespace
 

@@ -8,10 +8,12 @@ namespace vidi {
 void CAlarmSetDlg::DoTransfer()
 {
     CSentrova& r = *m_record;
-    SetProgressRange(r.general.installedCount);
+    int count = 0;
+    for (int s = 1; s <= 5; ++s) count += r.general.IsInstalled(s) && slots[static_cast<size_t>(s - 1)];
+    SetProgressRange(count);
     TransferMode(1);
     for (int s = 1; s <= 5; ++s) {
-        if (!r.general.IsInstalled(s)) continue;
+        if (!r.general.IsInstalled(s) || !slots[static_cast<size_t>(s - 1)]) continue;
         const auto bytes = AlarmWriteBytes(r, s);
         if (Send(cmd::kWriteAlarms, 13, bytes.data(), 13)) {
             r.ApplyAlarmRecord(s, bytes.data());

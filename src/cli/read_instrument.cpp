@@ -1,0 +1,52 @@
+#include "cli/read_instrument.h"
+
+#include "vidi/new_connection.h"
+#include "vidi/rf_read_dlg.h"
+
+namespace vidi::cli {
+
+bool RunInPortFrame(CPortManager& app, CCliHost& host, CThreadDlg& dlg, CSentrova& record)
+{
+    app.SetAutoDetect(false);
+    bool ok = false;
+    if (app.EnsurePortOpen()) ok = dlg.RunTransfer(record, host);
+    app.ClosePort();
+    return ok;
+}
+
+CInstrumentRead ReadInstrument(CPortManager& app, CCliHost& host, bool withRF)
+{
+    CInstrumentRead out;
+    app.Settings().newSession = false;
+    app.Settings().newPeriodic = false;
+    const CDownloadOutcome d = RunNewConnectionDownload(app, host, [&](std::unique_ptr<CSentrova>& record, const std::string&) {
+        out.record = std::move(record);
+        return true;
+    });
+    if (d.portFailed) {
+        out.portFailed = true;
+        out.reason = d.reason;
+        return out;
+    }
+    if (!d.documentCreated || !out.record) {
+        out.record.reset();
+        out.reason = d.reason.empty() ? "no instrument answered" : d.reason;
+        return out;
+    }
+    CSentrova& r = *out.record;
+    if (!withRF || r.general.family != kDuvane) return out;
+    CRFReadDlg read(app);
+    if (RunInPortFrame(app, host, read, r) && r.rf.loaded) {
+        for (int k = 0; k < r.rf.EntryCount(); ++k) {
+            const CRFEntry& e = read.entries[static_cast<size_t>(k)];
+            CRFDataSingle& to = r.rf.entries[static_cast<size_t>(k)];
+            to.gasTag = e.name;
+            to.factors = e.factors;
+            to.factorTexts = e.texts;
+        }
+        out.rfRead = true;
+    }
+    return out;
+}
+
+} // namespace vidi::cli
