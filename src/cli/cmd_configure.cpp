@@ -159,7 +159,7 @@ int RunConfigure(const Args& args)
     if (plan.writeAlarms && !g_interrupted) {
         views::ApplyPlannedAlarms(plan, record);
         CAlarmSetDlg dlg(app);
-        dlg.slots = plan.alarmSensors;
+        dlg.sensorSlots = plan.alarmSensors;
         alarms.ran = true;
         alarms.ok = RunInPortFrame(app, host, dlg, record);
     }

@@ -1,6 +1,8 @@
 // The widget maker of every page that has a widget, by page command. A page room adds
 // its row here when its widget is ready; until then the page shows its title.
+#include "pages/alarms/alarm_page.h"
 #include "pages/grid_page.h"
+#include "pages/options/options_page.h"
 #include "pages/page_factory.h"
 #include "views/page_registry.h"
 
@@ -16,6 +18,8 @@ const CPageWidgetRow kPageWidgets[] = {
     {views::kPageGeneral, MakeGridPage},
     {views::kPagePeriodic, MakeGridPage},
     {views::kPageSession, MakeGridPage},
+    {views::kPageAlarms, MakeAlarmPage},
+    {views::kPageOptions, MakeOptionsPage},
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "pages/messages.h"
 #include "pages/page_factory.h"
 #include "shell/commands.h"
+#include "shell/transfer_host.h"
 #include "shell/vell_app.h"
 #include "shell/vell_doc.h"
 
@@ -170,6 +171,26 @@ int CChildFrame::SelectedChart() const { return m_doc->currentChart; }
 uint32_t CChildFrame::AccessFlags() const { return m_app.AccessFlags(); }
 void CChildFrame::SetModified() { m_doc->SetModifiedFlag(); }
 IMessages& CChildFrame::Messages() { return m_app.Messages(); }
+
+CPortManager& CChildFrame::Link() { return m_app.PortManager(); }
+
+pages::RunResult CChildFrame::RunOnInstrument(CThreadDlg& transfer)
+{
+    if (m_app.OperationRunning()) return pages::RunResult::Failed;
+    pages::RunResult result = pages::RunResult::PortFailed;
+    m_app.SetAutoDetect(false);
+    {
+        CVellApp::COperationScope operation(m_app);
+        if (m_app.EnsurePortOpen()) {
+            CTransferHost host(this, m_app.transferHooks);
+            CVellApp::CHostScope scope(m_app, host);
+            result = transfer.RunTransfer(*m_doc->Record(), host) ? pages::RunResult::Done : pages::RunResult::Failed;
+        }
+        m_app.ClosePort();
+    }
+    m_app.SetAutoDetect(true);
+    return result;
+}
 
 bool CChildFrame::SwitchView(int command)
 {

@@ -3,6 +3,7 @@
 // Update commands.
 #pragma once
 
+#include "pages/instrument_host.h"
 #include "pages/page_host.h"
 #include "shell/transfer_runner.h"
 #include "views/page_registry.h"
@@ -22,7 +23,7 @@ namespace vidi::shell {
 class CVellApp;
 class CVellDoc;
 
-class CChildFrame : public QWidget, public pages::IPageHost {
+class CChildFrame : public QWidget, public pages::IPageHost, public pages::IInstrumentHost {
     Q_OBJECT
 public:
     CChildFrame(std::unique_ptr<CVellDoc> doc, CVellApp& app, QWidget* parent = nullptr);
@@ -60,6 +61,9 @@ public:
     void SetModified() override;
     void PostCommand(int command) override;
     IMessages& Messages() override;
+    // What a page that talks to the instrument may ask of its window.
+    CPortManager& Link() override;
+    pages::RunResult RunOnInstrument(CThreadDlg& transfer) override;
 
     // Asks whether the document may close: unsaved changes, and the offer to convert a
     // file of the older format. False when the user cancels.

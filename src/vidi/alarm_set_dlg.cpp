@@ -9,11 +9,11 @@ void CAlarmSetDlg::DoTransfer()
 {
     CSentrova& r = *m_record;
     int count = 0;
-    for (int s = 1; s <= 5; ++s) count += r.general.IsInstalled(s) && slots[static_cast<size_t>(s - 1)];
+    for (int s = 1; s <= 5; ++s) count += r.general.IsInstalled(s) && sensorSlots[static_cast<size_t>(s - 1)];
     SetProgressRange(count);
     TransferMode(1);
     for (int s = 1; s <= 5; ++s) {
-        if (!r.general.IsInstalled(s) || !slots[static_cast<size_t>(s - 1)]) continue;
+        if (!r.general.IsInstalled(s) || !sensorSlots[static_cast<size_t>(s - 1)]) continue;
         const auto bytes = AlarmWriteBytes(r, s);
         if (Send(cmd::kWriteAlarms, 13, bytes.data(), 13)) {
             r.ApplyAlarmRecord(s, bytes.data());

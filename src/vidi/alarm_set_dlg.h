@@ -13,7 +13,7 @@ public:
 
     // Sensor slots whose alarms are written (every installed one unless a caller that
     // knows what changed narrows it).
-    std::array<bool, 5> slots{true, true, true, true, true};
+    std::array<bool, 5> sensorSlots{true, true, true, true, true};
 
 protected:
     void DoTransfer() override;

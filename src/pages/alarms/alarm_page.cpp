@@ -1,0 +1,188 @@
+#include "pages/alarms/alarm_page.h"
+
+#include "data/format.h"
+#include "data/string_table.h"
+#include "grid/qt/grid_view.h"
+#include "pages/instrument_host.h"
+#include "pages/messages.h"
+#include "views/alarm_chart/rf_grid.h"
+#include "views/page_registry.h"
+#include "vidi/alarm_read_dlg.h"
+#include "vidi/alarm_set_dlg.h"
+#include "vidi/rf_read_dlg.h"
+#include "vidi/rf_set_dlg.h"
+
+#include <QFileDialog>
+#include <QVBoxLayout>
+
+namespace vidi::pages {
+namespace {
+
+constexpr const char* kUpdateFailed = "An Error occurred during transmission.\nThe settings may be invalid\nCheck Settings and retry";
+constexpr const char* kDefaultsFailed = "Error Reading Default Alarm Information\n\nTry again.";
+constexpr const char* kRFReadFailed = "Error Reading Response Factor Information\n\nTry again.";
+constexpr const char* kFileFilter = "Text Files (*.txt);;All Files (*.*)";
+
+QString AskFile(QWidget* parent, bool save)
+{
+    if (CAlarmPageWidget::fileDialog) return CAlarmPageWidget::fileDialog(parent, save);
+    QFileDialog dialog(parent);
+    dialog.setNameFilter(kFileFilter);
+    dialog.setDefaultSuffix("txt");
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().front();
+}
+
+} // namespace
+
+std::function<QString(QWidget*, bool)> CAlarmPageWidget::fileDialog;
+
+CAlarmPageWidget::CAlarmPageWidget(IPageHost& host, QWidget* parent)
+    : QWidget(parent), m_host(host), m_page(views::BuildAlarmPage(host.Record(), host.AccessFlags())),
+      m_view(new grid::CGridView(this))
+{
+    setObjectName("page");
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_view);
+    m_view->SetEditableGrid(m_page.grid, &m_page.edit);
+    m_view->SetMessageSink([this](QWidget*, const QString& text) { m_host.Messages().Tell(text.toStdString(), MsgIcon::Warning); });
+    connect(m_view, &grid::CGridView::buttonClicked, this, &CAlarmPageWidget::OnButton);
+}
+
+void CAlarmPageWidget::Refresh() { m_view->Refresh(); }
+
+void CAlarmPageWidget::OnButton(int row, int col)
+{
+    if (row == views::kButtonRow && col == views::kUpdateColumn) return UpdateAlarms();
+    if (row == views::kButtonRow && col == views::kDefaultsColumn) return ReadDefaults();
+    if (!m_page.withRF || col != views::kRFButtonColumn) return;
+    switch (row) {
+    case views::kRFReadInstrumentRow: return ReadRFsFromInstrument();
+    case views::kRFReadFileRow: return ReadRFsFromFile();
+    case views::kRFWriteFileRow: return WriteRFsToFile();
+    case views::kRFUpdateRow: return UpdateRFs();
+    default: return;
+    }
+}
+
+void CAlarmPageWidget::UpdateAlarms()
+{
+    IInstrumentHost* link = InstrumentHostOf(m_host);
+    if (!link) return;
+    CSentrova& record = m_host.Record();
+    const views::CAlarmBackup backup = views::BackupAlarms(record);
+    views::ReadAlarmGrid(m_page, record);
+    CAlarmSetDlg write(link->Link());
+    if (link->RunOnInstrument(write) == RunResult::Done) {
+        m_host.SetModified();
+        m_host.PostCommand(views::kPageGeneral);
+        return;
+    }
+    // The grid keeps the edits; the record goes back to what the instrument had (the
+    // class '4' outputs keep the values read from the grid).
+    views::RestoreAlarms(record, backup);
+    if (m_page.withRF) m_host.Messages().Tell(LoadString(ids::kErrorApplyingChanges), MsgIcon::Warning);
+    else m_host.Messages().Tell(kUpdateFailed, MsgIcon::None);
+}
+
+void CAlarmPageWidget::ReadDefaults()
+{
+    IInstrumentHost* link = InstrumentHostOf(m_host);
+    if (!link) return;
+    CSentrova& record = m_host.Record();
+    CAlarmReadDlg read(link->Link());
+    const RunResult result = link->RunOnInstrument(read);
+    if (result == RunResult::PortFailed) return;
+    if (result == RunResult::Failed) {
+        m_host.Messages().Tell(kDefaultsFailed, MsgIcon::Warning);
+        return;
+    }
+    views::CAlarmBuffer buffer{};
+    for (size_t k = 0; k < 5; ++k)
+        for (size_t j = 0; j < 4; ++j) {
+            const CDefaultAlarm& d = read.defaults[k][j];
+            CAlarmData& a = buffer[4 * k + j];
+            a.hasData = d.filled;
+            a.typeCode = d.typeCode;
+            a.typeName = d.typeName;
+            a.value = d.setPoint;
+            a.valueText = d.setPointText;
+            a.enable = d.enable;
+            a.latch = d.latch;
+        }
+    views::FillAlarmGrid(m_page, record, buffer);
+    Refresh();
+}
+
+void CAlarmPageWidget::ReadRFsFromInstrument()
+{
+    IInstrumentHost* link = InstrumentHostOf(m_host);
+    if (!link) return;
+    CSentrova& record = m_host.Record();
+    CRFReadDlg read(link->Link());
+    const RunResult result = link->RunOnInstrument(read);
+    if (result == RunResult::PortFailed) return;
+    if (result == RunResult::Failed) {
+        m_host.Messages().Tell(kRFReadFailed, MsgIcon::Warning);
+        return;
+    }
+    auto entries = std::make_unique<views::CRFEntries>();
+    for (size_t k = 0; k < entries->size(); ++k) {
+        const CRFEntry& e = read.entries[k];
+        (*entries)[k] = {e.name, e.factors, e.texts};
+    }
+    views::FillRFGrid(m_page, record, *entries);
+    Refresh();
+}
+
+void CAlarmPageWidget::ReadRFsFromFile()
+{
+    const QString path = AskFile(this, false);
+    if (path.isEmpty()) return;
+    if (!views::ReadRFFile(m_page.grid, path.toStdString())) {
+        m_host.Messages().Tell(Format("File %s could not be opened!", path.toStdString().c_str()), MsgIcon::None);
+        return;
+    }
+    Refresh();
+}
+
+void CAlarmPageWidget::WriteRFsToFile()
+{
+    const QString path = AskFile(this, true);
+    if (path.isEmpty()) return;
+    if (!views::WriteRFFile(m_page.grid, path.toStdString()))
+        m_host.Messages().Tell(Format("File %s could not be opened!", path.toStdString().c_str()), MsgIcon::None);
+}
+
+void CAlarmPageWidget::UpdateRFs()
+{
+    IInstrumentHost* link = InstrumentHostOf(m_host);
+    CSentrova& record = m_host.Record();
+    if (!link || !record.rf.loaded) return;
+    auto before = std::make_unique<CRFData>(record.rf);
+    if (!views::ReadRFGrid(m_page.grid, record)) return;
+    // Whatever way the values came into the grid (typed, or pasted from a file), the
+    // instrument only gets a table it can hold.
+    const std::vector<std::string> problems = views::CheckRFTable(record.rf);
+    if (!problems.empty()) {
+        record.rf = *before;
+        std::string text = "The response factors were not sent:\n";
+        for (size_t i = 0; i < problems.size() && i < 8; ++i) text += "\n" + problems[i];
+        m_host.Messages().Tell(text, MsgIcon::Warning);
+        return;
+    }
+    CRFSetDlg write(link->Link());
+    if (link->RunOnInstrument(write) == RunResult::Done) {
+        m_host.SetModified();
+        return;
+    }
+    m_host.Messages().Tell(LoadString(ids::kErrorApplyingChanges), MsgIcon::Warning);
+    ReadRFsFromInstrument();
+}
+
+QWidget* MakeAlarmPage(int, IPageHost& host, QWidget* parent) { return new CAlarmPageWidget(host, parent); }
+
+} // namespace vidi::pages

@@ -1,0 +1,271 @@
+// The Alarms and Options pages writing to the simulated instrument through the child
+// window's operation frame: what the instrument holds afterwards, the failure paths, the
+// response factor file, and screenshots of the pages.
+#include "sim_shell.h"
+
+#include "data/format.h"
+#include "grid/grid_export.h"
+#include "grid/qt/grid_view.h"
+#include "pages/alarms/alarm_page.h"
+#include "pages/options/options_page.h"
+#include "shell/access_codes.h"
+#include "shell/child_frame.h"
+#include "shell/vell_doc.h"
+#include "views/alarm_chart/rf_grid.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <set>
+
+namespace vidi::shell::test {
+namespace {
+
+using pages::CAlarmPageWidget;
+using pages::COptionsPageWidget;
+namespace ctl = views::ctl;
+
+// The desktop program with a document read from the simulated instrument, and expert
+// access given.
+struct CWriteShell : CSimShell {
+    CChildFrame* child = nullptr;
+    CVellDoc* doc = nullptr;
+
+    explicit CWriteShell(const std::string& profile) : CSimShell(CSimOptionsForShell{profile, {}, -1, -1})
+    {
+        app->Settings().accessCode1 = CAccessCodes::MakeStoredForm("Alpha7", "00112233445566778899aabbccddeeff", "ffeeddccbbaa99887766554433221100", 1000);
+        app->Settings().accessCode2 = CAccessCodes::MakeStoredForm("BRAVO", "0102030405060708", "0807060504030201", 1000);
+        app->passwordPrompt = [] { return std::optional<std::string>("BRAVO"); };
+        doc = app->OnFileNew();
+        EXPECT_NE(doc, nullptr);
+        child = Frame().ActiveChild();
+        doc->SetModifiedFlag(false);
+        server->ClearReceived();
+    }
+    template <typename Page> Page* Show(int command)
+    {
+        EXPECT_TRUE(child->ShowPage(command));
+        QApplication::processEvents();
+        return dynamic_cast<Page*>(child->Page());
+    }
+    CAlarmPageWidget* Alarms() { return Show<CAlarmPageWidget>(views::kPageAlarms); }
+    COptionsPageWidget* Options() { return Show<COptionsPageWidget>(views::kPageOptions); }
+    // Writes the requests received that change the instrument.
+    std::vector<std::string> Writes()
+    {
+        static const std::set<uint16_t> kWrites = {0x010A, 0x010C, 0x010D, 0x0110, 0x0112, 0x0204, 0x0205,
+                                                   0x0417, 0x011D, 0x011F, 0x4002, 0x4006};
+        std::vector<std::string> out;
+        for (const sim::CReceived& r : server->Received())
+            if (kWrites.count(r.code)) out.push_back(r.code == 0x010A ? "010A" : r.Text());
+        return out;
+    }
+    std::vector<uint8_t> AlarmsHeld(int sensor)
+    {
+        std::vector<uint8_t> bytes;
+        server->WithModel([&](sim::CInstrumentModel& m) { bytes = m.sensorReads[{0x0201, sensor}]; });
+        return bytes;
+    }
+};
+
+// Types into a cell as the delegate would commit it.
+void Type(CAlarmPageWidget* page, int r, int c, const char* text)
+{
+    QAbstractItemModel* model = page->View()->model();
+    ASSERT_TRUE(model->setData(page->View()->CellIndex(r, c), QString(text), Qt::EditRole)) << r << "," << c;
+}
+
+// Ticks a check box cell as a click would.
+void Tick(CAlarmPageWidget* page, int r, int c, bool on)
+{
+    QAbstractItemModel* model = page->View()->model();
+    ASSERT_TRUE(model->setData(page->View()->CellIndex(r, c), on ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole));
+}
+
+void Screenshot(QWidget* w, const char* name)
+{
+    const QString dir = qEnvironmentVariable("VIDI_SCREENSHOT_DIR");
+    if (dir.isEmpty()) return;
+    w->resize(1000, 720);
+    w->show();
+    QApplication::processEvents();
+    w->grab().save(dir + "/" + name + ".png");
+}
+
+TEST(WritePages, AlarmEditedAndUpdatedReachesTheInstrument)
+{
+    CWriteShell s("classU");
+    CAlarmPageWidget* page = s.Alarms();
+    ASSERT_NE(page, nullptr);
+    Screenshot(s.child, "alarms-classU");
+    EXPECT_EQ(page->Page().grid.Value(5, 4), "200");
+    Type(page, 5, 4, "250");   // CO alarm 2
+    Tick(page, 15, 8, true);   // H2S alarm 4 latching
+    page->OnButton(views::kButtonRow, views::kUpdateColumn);
+    QApplication::processEvents();
+    EXPECT_TRUE(s.messages.shown.empty()) << s.messages.shown[0];
+    EXPECT_EQ(s.AlarmsHeld(1), (std::vector<uint8_t>{1, 1, 0x40, 35, 2, 0xC0, 250, 3, 0x40, 35, 4, 1, 0x90}));
+    EXPECT_EQ(s.AlarmsHeld(3)[11], 0xC0);
+    EXPECT_EQ(s.doc->Record()->sensors[0].alarms[1].valueText, "250");
+    EXPECT_TRUE(s.doc->IsModified());
+    EXPECT_EQ(s.child->CurrentPage(), views::kPageGeneral); // General Information after the write
+}
+
+TEST(WritePages, AFailedUpdateRestoresTheRecordAndKeepsTheEdits)
+{
+    CWriteShell s("classU");
+    CAlarmPageWidget* page = s.Alarms();
+    ASSERT_NE(page, nullptr);
+    const auto before = s.doc->Record()->sensors;
+    Type(page, 4, 4, "50");
+    s.server->Stop(); // the instrument's port is gone
+    page->OnButton(views::kButtonRow, views::kUpdateColumn);
+    ASSERT_FALSE(s.messages.shown.empty());
+    EXPECT_EQ(s.messages.shown.back(), "An Error occurred during transmission.\nThe settings may be invalid\nCheck Settings and retry");
+    for (size_t k = 0; k < 5; ++k)
+        for (size_t j = 0; j < 4; ++j) {
+            const CAlarmData& a = s.doc->Record()->sensors[k].alarms[j];
+            const CAlarmData& b = before[k].alarms[j];
+            EXPECT_TRUE(a.value == b.value && a.valueText == b.valueText && a.typeCode == b.typeCode &&
+                        a.enable == b.enable && a.latch == b.latch) << k << " " << j;
+        }
+    EXPECT_EQ(page->Page().grid.Value(4, 4), "50");
+    EXPECT_FALSE(s.doc->IsModified());
+    EXPECT_EQ(s.child->CurrentPage(), views::kPageAlarms);
+}
+
+TEST(WritePages, ReadDefaultsFillsTheGridOnly)
+{
+    CWriteShell s("classU");
+    CAlarmPageWidget* page = s.Alarms();
+    ASSERT_NE(page, nullptr);
+    page->OnButton(views::kButtonRow, views::kDefaultsColumn);
+    EXPECT_EQ(page->Page().grid.Value(6, 4), "25");   // CO default alarm 3
+    EXPECT_EQ(page->Page().grid.Value(7, 7), "1");    // default alarm 4 enabled
+    EXPECT_EQ(s.doc->Record()->sensors[0].alarms[2].valueText, "35");
+    EXPECT_TRUE(s.Writes().empty());
+    EXPECT_FALSE(s.doc->IsModified());
+}
+
+TEST(WritePages, ResponseFactorsReadWrittenAndKeptInAFile)
+{
+    CWriteShell s("duvane");
+    CAlarmPageWidget* page = s.Alarms();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->Page().withRF);
+    page->OnButton(views::kRFReadInstrumentRow, views::kRFButtonColumn);
+    const grid::CGrid& g = page->Page().grid;
+    EXPECT_EQ(g.Value(38, 2), "USER 1");
+    EXPECT_EQ(g.Value(51, 2), "TOLUENE");
+    EXPECT_EQ(g.Value(53, 2), "ISOBUTYL");
+    Screenshot(s.child, "alarms-duvane");
+
+    // The file round trip: write, spoil the grid, read back.
+    QTemporaryDir dir;
+    const QString file = dir.filePath("rf.txt");
+    QString chosen = file;
+    CAlarmPageWidget::fileDialog = [&](QWidget*, bool) { return chosen; };
+    const std::string shown = grid::ExportText(g);
+    page->OnButton(views::kRFWriteFileRow, views::kRFButtonColumn);
+    Type(page, 38, 3, "9.99");
+    page->OnButton(views::kRFReadFileRow, views::kRFButtonColumn);
+    EXPECT_EQ(grid::ExportText(g), shown);
+    chosen = dir.filePath("missing/none.txt");
+    page->OnButton(views::kRFReadFileRow, views::kRFButtonColumn);
+    ASSERT_FALSE(s.messages.shown.empty());
+    EXPECT_EQ(s.messages.shown.back(), "File " + chosen.toStdString() + " could not be opened!");
+
+    // An edit goes to the instrument; a pasted factor above 40 does not.
+    Type(page, 38, 3, "3.5");
+    s.server->ClearReceived();
+    page->OnButton(views::kRFUpdateRow, views::kRFButtonColumn);
+    EXPECT_TRUE(s.doc->IsModified());
+    s.server->WithModel([](sim::CInstrumentModel& m) {
+        ASSERT_EQ(m.rfEntries.size(), 4u);
+        EXPECT_EQ(m.rfEntries[3][9], 0x01);
+        EXPECT_EQ(m.rfEntries[3][10], 0x5E);
+    });
+    s.server->ClearReceived();
+    const_cast<grid::CGrid&>(g).SetValue(38, 4, "41.00");
+    page->OnButton(views::kRFUpdateRow, views::kRFButtonColumn);
+    EXPECT_TRUE(s.Writes().empty());
+    EXPECT_NE(s.messages.shown.back().find("10.6 Bulb RF 41.00 is not between 0.00 and 40.00"), std::string::npos);
+    EXPECT_EQ(s.doc->Record()->rf.entries[3].factorTexts[1], "2.00");
+    CAlarmPageWidget::fileDialog = nullptr;
+}
+
+TEST(WritePages, OptionsApplyPerClass)
+{
+    struct Case {
+        const char* profile;
+        std::vector<std::string> writes;
+    };
+    const Case cases[] = {
+        {"classU", {"0112 50 55 4D 50 20 37 20 20", "0205 01 CB", "4002 00 07 14"}},
+        {"class4", {"0112 50 55 4D 50 20 37 20 20", "0205 01 CB", "0417 01 1E", "4002 00 07 14"}},
+        {"classD", {"0112 50 55 4D 50 20 37 20 20", "4002 00 05 14"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.profile);
+        CWriteShell s(c.profile);
+        COptionsPageWidget* page = s.Options();
+        ASSERT_NE(page, nullptr);
+        Screenshot(s.child, (std::string("options-") + c.profile).c_str());
+        auto* name = qobject_cast<QLineEdit*>(page->ControlWidget(ctl::kName));
+        ASSERT_NE(name, nullptr);
+        name->setText("pump 7");
+        emit name->textEdited(name->text());
+        if (auto* stel = qobject_cast<QCheckBox*>(page->ControlWidget(ctl::kSTEL))) stel->click();
+        auto* interval = qobject_cast<QComboBox*>(page->ControlWidget(ctl::kInterval));
+        interval->setCurrentIndex(4);
+        emit interval->activated(4); // "5 minutes"
+        page->Apply();
+        QApplication::processEvents();
+        EXPECT_TRUE(s.messages.shown.empty()) << s.messages.shown[0];
+        EXPECT_EQ(s.Writes(), c.writes);
+        s.server->WithModel([](sim::CInstrumentModel& m) {
+            EXPECT_EQ(std::string(m.reads[0x0111].begin(), m.reads[0x0111].begin() + 8), "PUMP 7  ");
+            EXPECT_EQ(m.reads[0x4001][2], 20);
+        });
+        EXPECT_EQ(s.child->CurrentPage(), views::kPageGeneral);
+        EXPECT_TRUE(s.doc->IsModified());
+    }
+}
+
+TEST(WritePages, DecliningTheClearQuestionSendsNothing)
+{
+    CWriteShell s("classU");
+    COptionsPageWidget* page = s.Options();
+    ASSERT_NE(page, nullptr);
+    qobject_cast<QCheckBox*>(page->ControlWidget(ctl::kClearPeriodic))->click();
+    qobject_cast<QCheckBox*>(page->ControlWidget(ctl::kClearSession))->click();
+    s.messages.answers.push_back(MsgAnswer::No);
+    page->Apply();
+    ASSERT_EQ(s.messages.shown.size(), 1u);
+    EXPECT_EQ(s.messages.shown[0], "Really Clear Periodic and Session Datalogs?");
+    EXPECT_TRUE(s.server->Received().empty());
+    EXPECT_FALSE(qobject_cast<QCheckBox*>(page->ControlWidget(ctl::kClearPeriodic))->isChecked());
+    EXPECT_FALSE(page->Form().Control(ctl::kClearSession).checked);
+
+    // A bad ID is refused before anything is sent.
+    auto* id = qobject_cast<QLineEdit*>(page->ControlWidget(ctl::kId));
+    id->setText("300");
+    emit id->textEdited(id->text());
+    page->Apply();
+    EXPECT_EQ(s.messages.shown.back(), "Please enter an integer between 1 and 255.");
+    EXPECT_TRUE(s.server->Received().empty());
+
+    // A failed write says so.
+    page->Reset();
+    qobject_cast<QCheckBox*>(page->ControlWidget(ctl::kOperatingBeep))->click();
+    s.server->Stop();
+    page->Apply();
+    EXPECT_EQ(s.messages.shown.back(), "Error Applying Changes!\n\nSettings may be partially set.\nTry applying the changes again.");
+}
+
+} // namespace
+} // namespace vidi::shell::test
