@@ -4,6 +4,7 @@ list(APPEND VIDI_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/format.cpp
   ${CMAKE_CURRENT_LIST_DIR}/general_data.cpp
   ${CMAKE_CURRENT_LIST_DIR}/instrument_date.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/instrument_identity.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ole_date_time.cpp
   ${CMAKE_CURRENT_LIST_DIR}/periodic_datalog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/rf_data.cpp

@@ -6,6 +6,8 @@
 #include "views/page_registry.h"
 
 #include <QGuiApplication>
+
+#include <memory>
 #include <QVBoxLayout>
 
 namespace vidi::pages {
@@ -42,12 +44,28 @@ void CGridPage::Print(QPrinter& printer)
 
 void CGridPage::ExportFile(QWidget* parent) { grid::ExportGridFile(parent, m_grid, m_title + ".txt"); }
 
+bool CGridPage::HasReportOptions() const
+{
+    return m_host && (m_command == views::kPagePeriodic || m_command == views::kPageSession);
+}
+
+void CGridPage::ReportOptions(QWidget* parent)
+{
+    if (!HasReportOptions()) return;
+    std::unique_ptr<QDialog> dialog;
+    if (m_command == views::kPagePeriodic) dialog = std::make_unique<CPeriodicOptsDlg>(m_host->Record(), parent);
+    else dialog = std::make_unique<CSessionOptsDlg>(m_host->Record(), parent);
+    if (RunReportOptions(*dialog)) m_host->PostCommand(m_command);
+}
+
 QWidget* MakeGridPage(int command, IPageHost& host, QWidget* parent)
 {
     const views::CPageRow* row = views::FindPage(command);
     if (!row || !row->build) return nullptr;
     CBusyCursor busy;
-    return new CGridPage(row->build(host.Record(), host.AccessFlags()).grid, host.DocumentTitle(), parent);
+    auto* page = new CGridPage(row->build(host.Record(), host.AccessFlags()).grid, host.DocumentTitle(), parent);
+    page->SetReportOptions(command, &host);
+    return page;
 }
 
 } // namespace vidi::pages

@@ -5,6 +5,7 @@
 
 #include "grid/grid.h"
 #include "pages/page_factory.h"
+#include "pages/report_options/report_options.h"
 
 #include <QWidget>
 
@@ -14,13 +15,19 @@ class CGridView;
 
 namespace vidi::pages {
 
-class CGridPage : public QWidget, public IPrintablePage {
+class CGridPage : public QWidget, public IPrintablePage, public IReportOptionsPage {
     Q_OBJECT
 public:
     CGridPage(grid::CGrid grid, QString title, QWidget* parent);
 
     void Print(QPrinter& printer) override;
     void ExportFile(QWidget* parent) override;
+
+    // Options, Report of the datalog pages: their report options dialog, and on Apply
+    // the page's own command posted so that it is built again.
+    void SetReportOptions(int command, IPageHost* host) { m_command = command, m_host = host; }
+    bool HasReportOptions() const override;
+    void ReportOptions(QWidget* parent) override;
 
     const grid::CGrid& Grid() const { return m_grid; }
     grid::CGridView* View() const { return m_view; }
@@ -29,6 +36,8 @@ private:
     grid::CGrid m_grid;
     QString m_title;
     grid::CGridView* m_view;
+    int m_command = 0;
+    IPageHost* m_host = nullptr;
 };
 
 // The widget maker of a read-only grid page: builds the page's grid with the builder of

@@ -12,7 +12,9 @@ class CThreadDlg;
 
 namespace vidi::pages {
 
-enum class RunResult { Done, Failed, PortFailed };
+// OtherInstrument: another instrument than the document's answered; nothing was read into
+// the document or written to any instrument, and the window has told the user.
+enum class RunResult { Done, Failed, PortFailed, OtherInstrument };
 
 class IInstrumentHost {
 public:

@@ -1,6 +1,7 @@
 #include "shell/child_frame.h"
 
 #include "data/format.h"
+#include "data/instrument_identity.h"
 #include "pages/messages.h"
 #include "pages/page_factory.h"
 #include "shell/commands.h"
@@ -30,6 +31,9 @@ constexpr const char* kAskSession = "Session Datalog is not downloaded yet.\nUpd
 constexpr const char* kIncomplete = "Data Download Incomplete";
 constexpr const char* kUnableToRead = "Unable To Read Instrument Data";
 constexpr const char* kAskPartial = "Data Download Incomplete\nDisplay Partial Data?";
+constexpr const char* kOtherInstrument =
+    "The instrument on the port is %s,\nnot the instrument of this document, %s.\n\n"
+    "Nothing was changed in this document.\nOpen the instrument on the port as a new document?";
 
 // Draws a page list item as a large icon with its text centred below, across the bar.
 class CPageItemDelegate : public QStyledItemDelegate {
@@ -178,6 +182,8 @@ pages::RunResult CChildFrame::RunOnInstrument(CThreadDlg& transfer)
 {
     if (m_app.OperationRunning()) return pages::RunResult::Failed;
     pages::RunResult result = pages::RunResult::PortFailed;
+    // Nothing is read from or written to an instrument other than the document's own.
+    transfer.ExpectInstrument(IdentityOf(*m_doc->Record()));
     m_app.SetAutoDetect(false);
     {
         CVellApp::COperationScope operation(m_app);
@@ -185,10 +191,12 @@ pages::RunResult CChildFrame::RunOnInstrument(CThreadDlg& transfer)
             CTransferHost host(this, m_app.transferHooks);
             CVellApp::CHostScope scope(m_app, host);
             result = transfer.RunTransfer(*m_doc->Record(), host) ? pages::RunResult::Done : pages::RunResult::Failed;
+            if (transfer.MetOtherInstrument()) result = pages::RunResult::OtherInstrument;
         }
         m_app.ClosePort();
     }
     m_app.SetAutoDetect(true);
+    if (result == pages::RunResult::OtherInstrument) OfferOtherInstrument(transfer.FoundInstrument());
     return result;
 }
 
@@ -280,29 +288,38 @@ void CChildFrame::OnUpdateGeneral()
     CSentrova& record = *m_doc->Record();
     IMessages& messages = m_app.Messages();
     bool shown = false;
+    bool changed = false;
     if (m_app.OperationRunning()) return;
     m_app.SetAutoDetect(false);
     std::optional<CVellApp::COperationScope> operation(std::in_place, m_app);
+    std::optional<CInstrumentIdentity> other;
     if (m_app.EnsurePortOpen()) {
-        record.incompleteFlags &= ~uint32_t(kIncompleteGeneral);
-        const CTransferOutcome outcome = m_app.Transfers().Run(TransferKind::GeneralInformation, record, this);
-        const bool partial = outcome.ok ? (record.incompleteFlags & kIncompleteGeneral) != 0 : record.incompleteFlags != 0;
-        if (outcome.ok || (outcome.cancelled && !outcome.transferIncomplete)) {
-            if (outcome.ok) m_doc->SetModifiedFlag();
+        // The replies go into a copy, which the document takes only when its own instrument
+        // answered: a failed read or another instrument leaves the document as it was.
+        CSentrova update = record;
+        update.incompleteFlags &= ~uint32_t(kIncompleteGeneral);
+        const CInstrumentIdentity expected = IdentityOf(record);
+        const CTransferOutcome outcome =
+            m_app.Transfers().Run(TransferKind::GeneralInformation, update, this, &expected);
+        const bool partial = outcome.ok ? (update.incompleteFlags & kIncompleteGeneral) != 0 : update.incompleteFlags != 0;
+        if (outcome.otherInstrument) {
+            other = outcome.found;
+        } else if (outcome.ok || (outcome.cancelled && !outcome.transferIncomplete)) {
+            if (outcome.ok || partial) {
+                record = std::move(update);
+                changed = true;
+                m_doc->SetModifiedFlag();
+            }
             if (partial) {
                 messages.Tell(kIncomplete, MsgIcon::Information);
                 m_doc->SetDownloadTitle();
             }
-            if (outcome.ok || partial) shown = SwitchView(cmd::kPageGeneral);
+            if (changed) shown = SwitchView(cmd::kPageGeneral);
         } else {
             messages.Tell(kUnableToRead, MsgIcon::Warning);
         }
     }
-    if (record.incompleteFlags == 0) {
-        const QString before = m_doc->Title();
-        m_doc->SetDownloadTitle();
-        if (m_doc->Title() != before) m_doc->SetModifiedFlag();
-    }
+    if (changed && record.incompleteFlags == 0) ApplyCompleteTitle();
     m_app.ClosePort();
     operation.reset();
     m_app.SetAutoDetect(true);
@@ -311,6 +328,22 @@ void CChildFrame::OnUpdateGeneral()
         m_currentPage = cmd::kPageGeneral;
         emit pageChanged(m_currentPage);
     }
+    if (other) OfferOtherInstrument(*other);
+}
+
+void CChildFrame::ApplyCompleteTitle()
+{
+    const QString before = m_doc->Title();
+    m_doc->SetDownloadTitle();
+    if (m_doc->Title() != before) m_doc->SetModifiedFlag();
+}
+
+void CChildFrame::OfferOtherInstrument(const CInstrumentIdentity& found)
+{
+    const std::string text = Format(kOtherInstrument, DescribeInstrument(found).c_str(),
+                                    DescribeInstrument(IdentityOf(*m_doc->Record())).c_str());
+    if (m_app.Messages().Show(text, MsgIcon::Warning, MsgButtons::YesNo) == MsgAnswer::Yes)
+        QTimer::singleShot(0, &m_app, [app = &m_app] { app->OnFileNew(); });
 }
 
 bool CChildFrame::RunDatalogUpdate(TransferKind kind)
@@ -318,36 +351,46 @@ bool CChildFrame::RunDatalogUpdate(TransferKind kind)
     const bool periodic = kind == TransferKind::PeriodicDatalog;
     const uint32_t flag = periodic ? kIncompletePeriodic : kIncompleteSession;
     CSentrova& record = *m_doc->Record();
-    auto empty = [&] { periodic ? record.ClearPeriodicData() : record.ClearSessionData(); };
     bool result = false;
     if (m_app.OperationRunning()) return false;
     m_app.SetAutoDetect(false);
     std::optional<CVellApp::COperationScope> operation(std::in_place, m_app);
+    std::optional<CInstrumentIdentity> other;
     if (m_app.EnsurePortOpen()) {
-        empty();
-        const CTransferOutcome outcome = m_app.Transfers().Run(kind, record, this);
-        if (outcome.ok) {
+        // The log is read into a copy of the record whose log starts empty. The document's
+        // log (items, raw copies, incomplete flag) is replaced only by a complete read or
+        // by partial data the user accepts; anything else leaves the document as it was.
+        CSentrova update = record;
+        periodic ? update.ClearPeriodicData() : update.ClearSessionData();
+        update.incompleteFlags &= ~flag;
+        const CInstrumentIdentity expected = IdentityOf(record);
+        const CTransferOutcome outcome = m_app.Transfers().Run(kind, update, this, &expected);
+        const bool gotData = update.Buffer(periodic ? BufferId::Periodic : BufferId::Session).Count() > 0;
+        if (outcome.otherInstrument) {
+            other = outcome.found;
+        } else if (outcome.ok) {
+            update.incompleteFlags &= ~flag;
+            record = std::move(update);
             m_doc->SetModifiedFlag();
-            record.incompleteFlags &= ~flag;
             result = true;
-        } else if ((outcome.cancelled || (record.incompleteFlags & flag) != 0) &&
-                   m_app.Messages().Show(kAskPartial, MsgIcon::Question, MsgButtons::OkCancel) == MsgAnswer::Ok) {
-            m_doc->SetTitle(QString::fromStdString(
-                Format("p%08d DATA DOWNLOAD INCOMPLETE", static_cast<int>(record.general.serialNumber))));
-            m_doc->SetModifiedFlag();
-            result = true;
-        } else {
-            empty();
+        } else if (gotData && (outcome.cancelled || (update.incompleteFlags & flag) != 0)) {
+            if (m_app.Messages().Show(kAskPartial, MsgIcon::Question, MsgButtons::OkCancel) == MsgAnswer::Ok) {
+                update.incompleteFlags |= flag;
+                record = std::move(update);
+                m_doc->SetTitle(QString::fromStdString(
+                    Format("p%08d DATA DOWNLOAD INCOMPLETE", static_cast<int>(record.general.serialNumber))));
+                m_doc->SetModifiedFlag();
+                result = true;
+            }
+        } else if (!outcome.cancelled) {
+            m_app.Messages().Tell(kUnableToRead, MsgIcon::Warning);
         }
     }
     m_app.ClosePort();
-    if (record.incompleteFlags == 0) {
-        const QString before = m_doc->Title();
-        m_doc->SetDownloadTitle();
-        if (m_doc->Title() != before) m_doc->SetModifiedFlag();
-    }
+    if (result && record.incompleteFlags == 0) ApplyCompleteTitle();
     operation.reset();
     m_app.SetAutoDetect(true);
+    if (other) OfferOtherInstrument(*other);
     return result;
 }
 

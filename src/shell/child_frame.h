@@ -3,6 +3,7 @@
 // Update commands.
 #pragma once
 
+#include "data/instrument_identity.h"
 #include "pages/instrument_host.h"
 #include "pages/page_host.h"
 #include "shell/transfer_runner.h"
@@ -80,6 +81,10 @@ protected:
 private:
     bool SwitchView(int command);
     bool RunDatalogUpdate(TransferKind kind);
+    // "p%08d" once nothing is missing (the document is modified when the title changes).
+    void ApplyCompleteTitle();
+    // Another instrument answered an update: say which and offer to open it on its own.
+    void OfferOtherInstrument(const CInstrumentIdentity& found);
     // The log the page of `row` is built from is missing: asks to download it. A page
     // that updates in place runs the update now and tells whether it succeeded; the
     // others post the Update command and report false.

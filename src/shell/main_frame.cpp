@@ -2,6 +2,7 @@
 
 #include "pages/messages.h"
 #include "pages/page_factory.h"
+#include "pages/report_options/report_options.h"
 #include "shell/about_dlg.h"
 #include "shell/child_frame.h"
 #include "shell/commands.h"
@@ -185,6 +186,7 @@ void CMainFrame::CreateMenus()
 
     QMenu* options = bar->addMenu("&Options");
     AddCommand(options, cmd::kGeneralOptions, "&General...");
+    m_documentActions << AddCommand(options, pages::kReportOptionsCommand, "&Report...");
 
     m_windowMenu = bar->addMenu("&Window");
     m_windowMenu->addAction("&Cascade", m_mdi, &QMdiArea::cascadeSubWindows);
@@ -324,6 +326,9 @@ void CMainFrame::RunCommand(int command)
     case cmd::kUpdateGeneral: if (child) child->OnUpdateGeneral(); break;
     case cmd::kUpdatePeriodic: if (child) child->OnUpdatePeriodic(); break;
     case cmd::kUpdateSession: if (child) child->OnUpdateSession(); break;
+    case pages::kReportOptionsCommand:
+        if (auto* page = child ? dynamic_cast<pages::IReportOptionsPage*>(child->Page()) : nullptr) page->ReportOptions(this);
+        break;
     default:
         if (child) child->ShowPage(command);
         break;
@@ -341,6 +346,9 @@ void CMainFrame::UpdateMenus()
     auto* printable = child ? dynamic_cast<pages::IPrintablePage*>(child->Page()) : nullptr;
     for (const char* name : {"filePrint", "filePrintPreview", "fileExport", "filePrintButton"})
         if (QAction* action = StandardAction(name)) action->setEnabled(printable != nullptr);
+    auto* reportOptions = child ? dynamic_cast<pages::IReportOptionsPage*>(child->Page()) : nullptr;
+    if (auto it = m_commands.find(pages::kReportOptionsCommand); it != m_commands.end())
+        it->second->setEnabled(reportOptions && reportOptions->HasReportOptions());
     for (const char* name : {"fileSave", "fileSaveButton", "fileSaveAs", "fileClose", "editUndo", "editCut", "editCopy", "editPaste"})
         if (QAction* action = StandardAction(name)) action->setEnabled(hasDocument);
     UpdateChartMenu();

@@ -10,7 +10,8 @@
 
 namespace vidi::shell {
 
-CTransferOutcome CLinkTransferRunner::Run(TransferKind kind, CSentrova& record, QWidget* parent)
+CTransferOutcome CLinkTransferRunner::Run(TransferKind kind, CSentrova& record, QWidget* parent,
+                                          const CInstrumentIdentity* expected)
 {
     CPortManager& port = m_app.PortManager();
     std::unique_ptr<CThreadDlg> transfer;
@@ -19,12 +20,15 @@ CTransferOutcome CLinkTransferRunner::Run(TransferKind kind, CSentrova& record, 
     case TransferKind::PeriodicDatalog: transfer = std::make_unique<CPeriodicDlg>(port); break;
     case TransferKind::SessionDatalog: transfer = std::make_unique<CSessionDlg>(port); break;
     }
+    if (expected) transfer->ExpectInstrument(*expected);
     CTransferHost host(parent, m_app.transferHooks);
     CVellApp::CHostScope scope(m_app, host);
     CTransferOutcome outcome;
     outcome.ok = transfer->RunTransfer(record, host);
     outcome.cancelled = transfer->IsCancelled();
     outcome.transferIncomplete = transfer->IsIncomplete();
+    outcome.otherInstrument = transfer->MetOtherInstrument();
+    outcome.found = transfer->FoundInstrument();
     return outcome;
 }
 

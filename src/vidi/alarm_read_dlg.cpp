@@ -7,6 +7,10 @@ namespace vidi {
 
 void CAlarmReadDlg::DoTransfer()
 {
+    if (!ConfirmInstrument()) { // nothing is written to another instrument
+        CloseWhenDone();
+        return;
+    }
     CSentrova& r = *m_record;
     TransferMode(1);
     SetProgressRange(r.general.installedCount);

@@ -7,6 +7,10 @@ namespace vidi {
 
 void CAlarmSetDlg::DoTransfer()
 {
+    if (!ConfirmInstrument()) { // nothing is written to another instrument
+        CloseWhenDone();
+        return;
+    }
     CSentrova& r = *m_record;
     int count = 0;
     for (int s = 1; s <= 5; ++s) count += r.general.IsInstalled(s) && sensorSlots[static_cast<size_t>(s - 1)];

@@ -158,6 +158,10 @@ int CDatalogDlg::DownloadChunk(uint16_t code, int frameLength, std::array<uint8_
 void CDatalogDlg::RunDatalog(uint16_t code, int frameLength, BufferId buffer, uint32_t incompleteFlag)
 {
     m_unread = false;
+    if (!ConfirmInstrument()) {
+        CloseWhenDone();
+        return;
+    }
     TransferMode(1);
     const int status = DownloadDatalog(code, frameLength);
     if (status == kOk && !IsCancelled()) {

@@ -65,6 +65,10 @@ void CInstOpDlg::Backlight()
 
 void CInstOpDlg::DoTransfer()
 {
+    if (!ConfirmInstrument()) { // nothing is written to another instrument
+        CloseWhenDone();
+        return;
+    }
     CSentrova& r = *m_record;
     const CInstrumentOptions& o = options;
     SetProgressRange(10);

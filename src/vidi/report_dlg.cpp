@@ -39,6 +39,17 @@ bool CReportDlg::Step(uint16_t code, const char* label)
     return ok;
 }
 
+bool CReportDlg::ModelStep()
+{
+    PrepareRequest(cmd::kReadModel, ReplyLength(cmd::kReadModel));
+    bool ok = Exchange() == kOk && replyClass != 'f' && replyData;
+    if (ok && !CheckIdentityReply(cmd::kReadModel)) return false; // nothing of it is kept
+    if (ok) m_record->StoreReply(cmd::kReadModel, DecoderData(), static_cast<uint8_t>(DecoderDataLength()));
+    else m_record->incompleteFlags |= kIncompleteGeneral;
+    SetStepImage("Model && Firmware Version", ok);
+    return ok;
+}
+
 void CReportDlg::PerSensor(uint16_t code, const char* labelFormat)
 {
     const CGeneralData& g = m_record->general;
@@ -76,6 +87,12 @@ void CReportDlg::DoTransfer()
         CloseWhenDone();
         return;
     }
+    // An update of an open document stops here when another instrument answered.
+    if (!CheckIdentityReply(cmd::kIdentify)) {
+        MarkIncomplete();
+        CloseWhenDone();
+        return;
+    }
     if (replyClass == 'f') {
         // An instrument of a class the program does not know: its raw reply is kept for
         // the user to see, nothing is decoded.
@@ -88,7 +105,7 @@ void CReportDlg::DoTransfer()
     r.instrumentId = replyId;
     const char cls = r.instrumentClass;
 
-    if (!Step(cmd::kReadModel, "Model && Firmware Version")) {
+    if (!ModelStep()) {
         MarkIncomplete();
         CloseWhenDone();
         return;

@@ -16,6 +16,8 @@ protected:
 private:
     // One read step: on failure the record is marked incomplete (flag 1).
     bool Step(uint16_t code, const char* label = nullptr);
+    // The model step; checked against the expected instrument before it is kept.
+    bool ModelStep();
     // The step once per installed sensor, the sensor number as payload.
     void PerSensor(uint16_t code, const char* labelFormat);
     // The set-clock step of class '4' (a failure marks the record incomplete, flag 1).

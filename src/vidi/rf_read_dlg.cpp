@@ -7,6 +7,10 @@ namespace vidi {
 
 void CRFReadDlg::DoTransfer()
 {
+    if (!ConfirmInstrument()) { // nothing is written to another instrument
+        CloseWhenDone();
+        return;
+    }
     CRFData& rf = m_record->rf;
     TransferMode(1);
     const int count = rf.EntryCount();

@@ -20,6 +20,10 @@ std::array<uint8_t, 16> RFWriteBytes(const CRFDataSingle& entry, int index)
 
 void CRFSetDlg::DoTransfer()
 {
+    if (!ConfirmInstrument()) { // nothing is written to another instrument
+        CloseWhenDone();
+        return;
+    }
     CRFData& rf = m_record->rf;
     const int count = rf.EntryCount();
     SetProgressRange(count);

@@ -51,6 +51,8 @@ bool CThreadDlg::RunTransfer(CSentrova& record, ITransferHost& host)
     m_progressPos = 0;
     m_progressRange = 30;
     m_record = &record;
+    m_otherInstrument = false;
+    m_found = {};
     instrumentId = record.instrumentId;
     m_port = m_app.Port();
     m_observer = &host;
@@ -65,7 +67,7 @@ bool CThreadDlg::RunTransfer(CSentrova& record, ITransferHost& host)
     m_observer = &g_nullObserver;
     if (m_incomplete && m_app.Settings().errorDetail) host.ShowMessageData(*this);
     const bool result = !m_incomplete && !m_cancel;
-    if (!m_cancel) record.lastTransferTime = COleDateTime::Current();
+    if (!m_cancel && !m_otherInstrument) record.lastTransferTime = COleDateTime::Current();
     return result;
 }
 
@@ -259,6 +261,46 @@ void CThreadDlg::CloseModes()
 {
     TransferMode(1);
     TransferMode(0);
+}
+
+bool CThreadDlg::CheckIdentityReply(uint16_t code)
+{
+    if (!m_expected.Known()) return true;
+    CGeneralData reply;
+    if (code == cmd::kIdentify) {
+        // An instrument of a class the program does not know is never the document's.
+        m_found = {};
+        m_found.instrumentClass = replyClass;
+        if (replyClass != 'f' && replyData) {
+            reply.DecodeIdentify(DecoderData());
+            m_found.serialNumber = reply.serialNumber;
+        }
+    } else if (code == cmd::kReadModel && replyClass != 'f' && replyData) {
+        reply.DecodeModel(DecoderData());
+        m_found.modelCode = reply.modelCode;
+        m_found.modelName = reply.modelName;
+    } else {
+        return true;
+    }
+    if (SameInstrument(m_expected, m_found)) return true;
+    m_otherInstrument = true;
+    LogMessage("Another instrument is on the port: " + DescribeInstrument(m_found));
+    return false;
+}
+
+bool CThreadDlg::ConfirmInstrument()
+{
+    if (!m_expected.Known()) return true;
+    for (const uint16_t code : {cmd::kIdentify, cmd::kReadModel}) {
+        const CCommand* command = FindCommand(code);
+        PrepareRequest(code, command ? command->replyLength : 0);
+        const bool answered = Exchange() == kOk && replyClass != 'f' && replyData;
+        if (!answered || !CheckIdentityReply(code)) {
+            MarkIncomplete();
+            return false;
+        }
+    }
+    return true;
 }
 
 bool CThreadDlg::FastTransfer() const { return m_app.Settings().fastTransfer; }

@@ -4,6 +4,7 @@
 // the transfer. Every effect a user would see goes to an observer.
 #pragma once
 
+#include "data/instrument_identity.h"
 #include "data/sentrova.h"
 #include "vidi/frame.h"
 
@@ -64,8 +65,8 @@ public:
     CThreadDlg& operator=(const CThreadDlg&) = delete;
 
     // The whole transfer on `record`: starts the worker, lets the host run the modal
-    // part, then reports. True when complete and not cancelled. Unless cancelled, the
-    // record's last transfer time becomes now.
+    // part, then reports. True when complete and not cancelled. Unless cancelled or
+    // another instrument answered, the record's last transfer time becomes now.
     virtual bool RunTransfer(CSentrova& record, ITransferHost& host);
 
     // Starts the worker without a dialog (auto-detection). False if no thread started.
@@ -100,6 +101,14 @@ public:
     void WaitUntilClosing();
     bool WaitUntilClosing(int timeoutMs);
 
+    // The instrument this transfer must find on the port before it writes anything into
+    // the record or into the instrument (an update or a write on an open document). Without
+    // it, whatever instrument answers is taken (a new connection).
+    void ExpectInstrument(const CInstrumentIdentity& identity) { m_expected = identity; }
+    // The last run stopped because another instrument answered; FoundInstrument() says which.
+    bool MetOtherInstrument() const { return m_otherInstrument; }
+    const CInstrumentIdentity& FoundInstrument() const { return m_found; }
+
     int ProgressPosition() const { return m_progressPos; }
     int ProgressRange() const { return m_progressRange; }
     int TemplateId() const { return m_templateId; }
@@ -125,6 +134,14 @@ protected:
     // Prepares and exchanges one request; true on a good reply.
     bool Send(uint16_t code, int replyLength, const uint8_t* payload = nullptr, int payloadLength = 0);
     bool FastTransfer() const;
+    // Reads the identity (identify, then model) of the instrument on the port and compares it
+    // with the expected one; nothing goes into the record. True when no instrument is
+    // expected or the same one answered; false (and the transfer marked incomplete) when the
+    // instrument did not answer or another one did.
+    bool ConfirmInstrument();
+    // Checks the good reply just received to the identify or model command against the
+    // expected instrument. False when another instrument answered (MetOtherInstrument()).
+    bool CheckIdentityReply(uint16_t code);
     // Transfer mode 1 then 0: the close of every upload.
     void CloseModes();
 
@@ -145,6 +162,9 @@ private:
     bool m_bounded = false; // the stall limit applies
     std::atomic<int> m_progressPos{0}, m_progressRange{30};
     bool m_lineDirty = false;
+    CInstrumentIdentity m_expected;
+    CInstrumentIdentity m_found;
+    bool m_otherInstrument = false;
     std::mutex m_closeMutex;
     std::condition_variable m_closeCv;
 };

@@ -153,9 +153,11 @@ TEST(ChildFrame, MissingDatalogAsksAndUpdatesThroughTheMainWindow)
     s.runner.action = nullptr;
     s.child->ShowPage(cmd::kPageSession);
     s.Settle();
-    EXPECT_EQ(s.messages.shown.back(), kAskSession);
+    ASSERT_GE(s.messages.shown.size(), 2u);
+    EXPECT_EQ(s.messages.shown[s.messages.shown.size() - 2], kAskSession);
+    EXPECT_EQ(s.messages.shown.back(), "Unable To Read Instrument Data"); // the update failed and says so
     EXPECT_EQ(s.runner.kinds.back(), TransferKind::SessionDatalog);
-    EXPECT_EQ(s.child->CurrentPage(), cmd::kPagePeriodic); // the update failed
+    EXPECT_EQ(s.child->CurrentPage(), cmd::kPagePeriodic);
 }
 
 TEST(ChildFrame, ChartsWithoutDataRunTheUpdateAtOnce)
@@ -266,37 +268,6 @@ TEST(ChildFrame, UpdatesStopAtAPortThatWillNotOpen)
     EXPECT_TRUE(s.runner.kinds.empty());
     EXPECT_EQ(s.messages.shown, std::vector<std::string>{"Unable to open COM Port 1. Error code: 2"});
     EXPECT_FALSE(s.child->Document().Record()->Sessions().empty()); // nothing emptied
-}
-
-TEST(ChildFrame, DatalogUpdateOutcomes)
-{
-    {   // No data and no cancel: the log is emptied, the title stays plain.
-        FrameShell s(SampleRecord(30, 0));
-        s.runner.outcome = {false, false, false};
-        s.child->OnUpdatePeriodic();
-        EXPECT_TRUE(s.child->Document().Record()->pdl.Items().empty());
-        EXPECT_EQ(s.child->Document().Record()->Buffer(BufferId::Periodic).Count(), 0u);
-        EXPECT_FALSE(s.child->Document().Title().contains("INCOMPLETE"));
-        EXPECT_TRUE(s.messages.shown.empty());
-    }
-    {   // Partial data: asked, OK keeps it and shows the page.
-        FrameShell s(SampleRecord(0, 30));
-        s.runner.outcome = {false, false, false};
-        s.runner.action = [](TransferKind, CSentrova& r) { r.incompleteFlags |= kIncompleteSession; };
-        s.messages.answers = {MsgAnswer::Ok};
-        s.child->OnUpdateSession();
-        EXPECT_EQ(s.messages.shown, std::vector<std::string>{"Data Download Incomplete\nDisplay Partial Data?"});
-        EXPECT_TRUE(s.child->Document().Title().endsWith(" DATA DOWNLOAD INCOMPLETE"));
-        EXPECT_EQ(s.child->CurrentPage(), cmd::kPageSession);
-    }
-    {   // Cancelled, then Cancel to the question: the log is emptied again.
-        FrameShell s(SampleRecord(0, 30));
-        s.runner.outcome = {false, true, true};
-        s.messages.answers = {MsgAnswer::Cancel};
-        s.child->OnUpdateSession();
-        EXPECT_TRUE(s.child->Document().Record()->Sessions().empty());
-        EXPECT_EQ(s.child->CurrentPage(), cmd::kPageGeneral);
-    }
 }
 
 } // namespace

@@ -65,13 +65,15 @@ private:
 
 class CFakeRunner : public ITransferRunner {
 public:
-    CTransferOutcome Run(TransferKind kind, CSentrova& record, QWidget*) override
+    CTransferOutcome Run(TransferKind kind, CSentrova& record, QWidget*, const CInstrumentIdentity* expected) override
     {
         kinds.push_back(kind);
+        expectedSerials.push_back(expected ? int64_t(expected->serialNumber) : -1);
         if (action) action(kind, record);
         return outcome;
     }
     std::vector<TransferKind> kinds;
+    std::vector<int64_t> expectedSerials; // the instrument each run had to find, -1 for any
     CTransferOutcome outcome{true, false, false};
     std::function<void(TransferKind, CSentrova&)> action;
 };

@@ -7,7 +7,10 @@
 #include "grid/grid_export.h"
 #include "grid/qt/grid_view.h"
 #include "pages/alarms/alarm_page.h"
+#include "pages/grid_page.h"
 #include "pages/options/options_page.h"
+#include "pages/report_options/report_options.h"
+#include "sim/sample_record.h"
 #include "shell/access_codes.h"
 #include "shell/child_frame.h"
 #include "shell/vell_doc.h"
@@ -19,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 
 #include <set>
 
@@ -195,6 +199,15 @@ TEST(WritePages, ResponseFactorsReadWrittenAndKeptInAFile)
     EXPECT_TRUE(s.Writes().empty());
     EXPECT_NE(s.messages.shown.back().find("10.6 Bulb RF 41.00 is not between 0.00 and 40.00"), std::string::npos);
     EXPECT_EQ(s.doc->Record()->rf.entries[3].factorTexts[1], "2.00");
+
+    // A write that fails says so; the record keeps the grid's values.
+    const_cast<grid::CGrid&>(g).SetValue(38, 4, "2.50");
+    s.server->Stop();
+    page->OnButton(views::kRFUpdateRow, views::kRFButtonColumn);
+    EXPECT_NE(std::find(s.messages.shown.begin(), s.messages.shown.end(),
+                        "Error Applying Changes!\n\nSettings may be partially set.\nTry applying the changes again."),
+              s.messages.shown.end());
+    EXPECT_EQ(s.doc->Record()->rf.entries[3].factorTexts[1], "2.50");
     CAlarmPageWidget::fileDialog = nullptr;
 }
 
@@ -265,6 +278,85 @@ TEST(WritePages, DecliningTheClearQuestionSendsNothing)
     s.server->Stop();
     page->Apply();
     EXPECT_EQ(s.messages.shown.back(), "Error Applying Changes!\n\nSettings may be partially set.\nTry applying the changes again.");
+}
+
+// The Session Report Options dialog on a document with a session log.
+TEST(ReportOptions, SessionTreeTriStateCancelAndApply)
+{
+    CScriptedMessages messages;
+    CFakeRunner runner;
+    pages::CPageFactory factory;
+    QSettings(kOrganisation, kApplication).clear();
+    CVellApp app{CShellServices{&messages, {}, &runner, &factory}};
+    app.InitInstance({"-Embedding"});
+    auto record = std::make_unique<CSentrova>();
+    sim::FillSampleRecord(*record, 50, 300);
+    CSentrova& r = *record;
+    ASSERT_GE(r.Sessions().size(), 3u);
+    // Two sessions on the first day (the generated log has one a day).
+    r.Sessions()[1].startTime = r.Sessions()[0].endTime + 600;
+    r.Sessions()[1].endTime = r.Sessions()[0].endTime + 1200;
+    CChildFrame* child = app.MainFrame()->AddDocument(std::make_unique<CVellDoc>(std::move(record)));
+    ASSERT_TRUE(child->ShowPage(views::kPageSession));
+    auto* page = dynamic_cast<pages::CGridPage*>(child->Page());
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->HasReportOptions());
+    ASSERT_GE(r.Sessions().size(), 2u);
+    std::vector<bool> shown;
+    for (const CSessionItem& si : r.Sessions()) shown.push_back(si.shownInReport);
+
+    int opened = 0;
+    pages::dialogShown = [&](QDialog& d) {
+        ++opened;
+        auto& dlg = dynamic_cast<pages::CSessionOptsDlg&>(d);
+        Screenshot(&dlg, "session-report-options");
+        const views::CSessionOptions model(r);
+        QTreeWidget* tree = dlg.Tree();
+        ASSERT_EQ(tree->topLevelItemCount(), int(model.Groups().size()));
+        EXPECT_EQ(tree->headerItem()->text(0), "Session Log");
+        QTreeWidgetItem* group = nullptr;
+        for (int g = 0; g < tree->topLevelItemCount() && !group; ++g)
+            if (tree->topLevelItem(g)->childCount() >= 2) group = tree->topLevelItem(g);
+        ASSERT_NE(group, nullptr);
+        EXPECT_EQ(group->text(0).toStdString(), model.Groups()[size_t(tree->indexOfTopLevelItem(group))].text);
+        // All shown at first: unchecking one session makes its day partly checked.
+        EXPECT_EQ(group->checkState(0), Qt::Checked);
+        group->child(0)->setCheckState(0, Qt::Unchecked);
+        EXPECT_EQ(group->checkState(0), Qt::PartiallyChecked);
+        // Clicking the partly checked day unchecks all its sessions.
+        group->setCheckState(0, Qt::Checked);
+        EXPECT_EQ(group->checkState(0), Qt::Unchecked);
+        for (int i = 0; i < group->childCount(); ++i) EXPECT_EQ(group->child(i)->checkState(0), Qt::Unchecked);
+        dlg.Box(0)->setChecked(false);
+        if (opened == 1) dlg.reject();
+        else dlg.accept();
+    };
+    page->ReportOptions(child);
+    for (size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(r.Sessions()[i].shownInReport, shown[i]) << i; // Cancel keeps nothing
+    EXPECT_TRUE(r.sessionReportEvents);
+
+    page->ReportOptions(child);
+    QApplication::processEvents();
+    EXPECT_FALSE(r.sessionReportEvents);
+    EXPECT_LT(std::count_if(r.Sessions().begin(), r.Sessions().end(), [](const CSessionItem& si) { return si.shownInReport; }),
+              long(shown.size()));
+    EXPECT_NE(child->Page(), page); // the page was built again
+    pages::dialogShown = nullptr;
+
+    // The periodic page's dialog.
+    ASSERT_TRUE(child->ShowPage(views::kPagePeriodic));
+    auto* periodic = dynamic_cast<pages::CGridPage*>(child->Page());
+    ASSERT_NE(periodic, nullptr);
+    pages::dialogShown = [&](QDialog& d) {
+        auto& dlg = dynamic_cast<pages::CPeriodicOptsDlg&>(d);
+        Screenshot(&dlg, "periodic-report-options");
+        EXPECT_EQ(dlg.Atmospheric()->text(), "Display Atmospheric Information");
+        dlg.Atmospheric()->setChecked(false);
+        dlg.accept();
+    };
+    periodic->ReportOptions(child);
+    EXPECT_FALSE(r.displayAtmospheric);
+    pages::dialogShown = nullptr;
 }
 
 } // namespace

@@ -76,7 +76,8 @@ void CAlarmPageWidget::UpdateAlarms()
     const views::CAlarmBackup backup = views::BackupAlarms(record);
     views::ReadAlarmGrid(m_page, record);
     CAlarmSetDlg write(link->Link());
-    if (link->RunOnInstrument(write) == RunResult::Done) {
+    const RunResult result = link->RunOnInstrument(write);
+    if (result == RunResult::Done) {
         m_host.SetModified();
         m_host.PostCommand(views::kPageGeneral);
         return;
@@ -84,6 +85,7 @@ void CAlarmPageWidget::UpdateAlarms()
     // The grid keeps the edits; the record goes back to what the instrument had (the
     // class '4' outputs keep the values read from the grid).
     views::RestoreAlarms(record, backup);
+    if (result == RunResult::OtherInstrument) return;
     if (m_page.withRF) m_host.Messages().Tell(LoadString(ids::kErrorApplyingChanges), MsgIcon::Warning);
     else m_host.Messages().Tell(kUpdateFailed, MsgIcon::None);
 }
@@ -95,7 +97,7 @@ void CAlarmPageWidget::ReadDefaults()
     CSentrova& record = m_host.Record();
     CAlarmReadDlg read(link->Link());
     const RunResult result = link->RunOnInstrument(read);
-    if (result == RunResult::PortFailed) return;
+    if (result == RunResult::PortFailed || result == RunResult::OtherInstrument) return;
     if (result == RunResult::Failed) {
         m_host.Messages().Tell(kDefaultsFailed, MsgIcon::Warning);
         return;
@@ -124,7 +126,7 @@ void CAlarmPageWidget::ReadRFsFromInstrument()
     CSentrova& record = m_host.Record();
     CRFReadDlg read(link->Link());
     const RunResult result = link->RunOnInstrument(read);
-    if (result == RunResult::PortFailed) return;
+    if (result == RunResult::PortFailed || result == RunResult::OtherInstrument) return;
     if (result == RunResult::Failed) {
         m_host.Messages().Tell(kRFReadFailed, MsgIcon::Warning);
         return;
@@ -175,8 +177,13 @@ void CAlarmPageWidget::UpdateRFs()
         return;
     }
     CRFSetDlg write(link->Link());
-    if (link->RunOnInstrument(write) == RunResult::Done) {
+    const RunResult result = link->RunOnInstrument(write);
+    if (result == RunResult::Done) {
         m_host.SetModified();
+        return;
+    }
+    if (result == RunResult::OtherInstrument) {
+        record.rf = *before;
         return;
     }
     m_host.Messages().Tell(LoadString(ids::kErrorApplyingChanges), MsgIcon::Warning);

@@ -282,11 +282,13 @@ void COptionsPageWidget::Apply()
     if (!link) return;
     CInstOpDlg write(link->Link());
     write.options = OptionsOf(m_form.Input());
-    if (link->RunOnInstrument(write) == RunResult::Done) {
+    const RunResult result = link->RunOnInstrument(write);
+    if (result == RunResult::Done) {
         m_host.SetModified();
         m_host.PostCommand(views::kPageGeneral);
         return;
     }
+    if (result == RunResult::OtherInstrument) return;
     messages.Tell(LoadString(ids::kErrorApplyingChanges), MsgIcon::Warning);
 }
 
