@@ -9,20 +9,37 @@
 #include "vidi/port_manager.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace vidi::cli {
+namespace {
+
+// "--timeout SECONDS": how long the download waits without progress before it stops.
+bool ParseTimeout(const std::string& text, int& seconds)
+{
+    char* end = nullptr;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || v < 1 || v > 3600) return false;
+    seconds = static_cast<int>(v);
+    return true;
+}
+
+} // namespace
 
 int RunDownload(const Args& args)
 {
     CArgReader reader(args);
-    std::string output;
+    std::string output, timeout;
     const bool session = reader.Flag("--session");
     const bool periodic = reader.Flag("--periodic");
     const bool slow = reader.Flag("--no-fast-transfer");
     const CLinkOptions link = TakeLinkOptions(reader);
     const bool hasOutput = reader.Option("--output", output);
+    const bool hasTimeout = reader.Option("--timeout", timeout);
     const CRegisterChoice registerChoice = TakeRegisterOptions(reader, true);
     if (reader.Bad() || !reader.Rest().empty()) return UsageError("download");
+    int timeoutSeconds = 60;
+    if (hasTimeout && !ParseTimeout(timeout, timeoutSeconds)) return UsageError("download", "--timeout takes 1 to 3600 seconds");
     if (link.device.empty()) return UsageError("download", "--port DEVICE is required");
     if (!hasOutput || output.empty()) return UsageError("download", "--output FILE.qvd is required");
 
@@ -39,6 +56,7 @@ int RunDownload(const Args& args)
     settings.newSession = session;
     settings.newPeriodic = periodic;
     settings.fastTransfer = !slow;
+    settings.stallLimitMs = timeoutSeconds * 1000;
     CCliPrompt prompt(true);
     CPortManager app(settings, prompt, factory);
     InstallInterruptHandler();
@@ -71,6 +89,8 @@ int RunDownload(const Args& args)
     }
     if (out.incomplete) {
         std::fprintf(stderr, "vidi: warning: Data Download Incomplete (the partial data was saved)\n");
+        if (!out.unreadLogs.empty()) std::fprintf(stderr, "vidi: %s\n", UnreadLogsText(out.unreadLogs).c_str());
+        if (out.stalled) std::fprintf(stderr, "vidi: no answer from the instrument for %d seconds: the download stopped\n", timeoutSeconds);
         return kExitIncomplete;
     }
     return kExitOk;

@@ -19,7 +19,7 @@ const CSubcommand kSubcommands[] = {
     {"dump", "print the decoded instrument record of a .qvd document as JSON", "FILE.qvd", RunDump},
     {"export", "write a report page of a .qvd document as tab-separated text", "FILE.qvd --page general|periodic|session|alarms|charts [--output OUT]", RunExport},
     {"download", "read an instrument on a serial device into a .qvd document",
-     "--port DEVICE [--session] [--periodic] [--no-fast-transfer] [--trace FILE] [--register FILE|URI | --no-register] --output FILE.qvd",
+     "--port DEVICE [--session] [--periodic] [--no-fast-transfer] [--timeout SECONDS] [--trace FILE] [--register FILE|URI | --no-register] --output FILE.qvd",
      RunDownload},
     {"chart", "draw the Charts page or one sensor's chart of a .qvd document as PNG or PDF",
      "FILE.qvd [--sensor N] --output OUT.png|OUT.pdf", RunChart},

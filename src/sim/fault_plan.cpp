@@ -18,7 +18,7 @@ struct CKindName {
 constexpr CKindName kKinds[] = {
     {"checksum", FaultKind::Checksum, 0},   {"nak", FaultKind::Nak, 21},          {"refuse", FaultKind::Refuse, 21},          {"silence", FaultKind::Silence, 1},
     {"truncate", FaultKind::Truncate, 3},   {"count", FaultKind::Count, 0},       {"disconnect", FaultKind::Disconnect, 0},
-    {"delay", FaultKind::Delay, 1600},
+    {"delay", FaultKind::Delay, 1600},      {"class", FaultKind::Class, 'f'},
 };
 
 } // namespace
@@ -34,6 +34,7 @@ bool ParseFault(const std::string& spec, CFault& out)
         char extra = 0;
         const int n = std::sscanf(spec.c_str() + colon + 1, "%d:%d%c", &at, &arg, &extra);
         if (n < 1 || n > 2 || at < (k.kind == FaultKind::Disconnect ? 0 : 1) || arg < 0) return false;
+        if (k.kind == FaultKind::Class && arg > 255) return false;
         out = {k.kind, at, arg};
         return true;
     }
@@ -78,6 +79,10 @@ int CFaultPlan::ApplyToReply(int n, std::vector<uint8_t>& frame) const
             frame.back() = ComputeChecksum(frame.data(), frame.size() - 1);
             break;
         case FaultKind::Delay: delay = f.arg; break;
+        case FaultKind::Class:
+            frame[0] = static_cast<uint8_t>(f.arg);
+            frame.back() = ComputeChecksum(frame.data(), frame.size() - 1);
+            break;
         default: break;
         }
     }

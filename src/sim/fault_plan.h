@@ -10,6 +10,7 @@
 //   count:N           reply N has a count byte one too high
 //   disconnect:N      after N reply frames the instrument leaves the link for good
 //   delay:N[:MS]      reply N is sent MS milliseconds late (1600 by default)
+//   class:N[:BYTE]    reply N carries class byte BYTE (102, 'f', by default)
 #pragma once
 
 #include <string>
@@ -17,7 +18,7 @@
 
 namespace vidi::sim {
 
-enum class FaultKind { Checksum, Nak, Refuse, Silence, Truncate, Count, Disconnect, Delay };
+enum class FaultKind { Checksum, Nak, Refuse, Silence, Truncate, Count, Disconnect, Delay, Class };
 
 struct CFault {
     FaultKind kind;

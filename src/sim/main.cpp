@@ -26,7 +26,7 @@ int Usage(const char* problem)
                  "                [--command-log FILE] [--id N] [--periodic N] [--session N]\n"
                  "Serves a simulated instrument on a fresh pseudo-terminal and prints its device path.\n"
                  "Profiles: classU (default), class3, class4, classD, duvane, unknown (in %s).\n"
-                 "Faults: checksum:N nak:N[:CODE] refuse:N[:CODE] silence:N[:K] truncate:N[:K] count:N disconnect:N delay:N[:MS]\n",
+                 "Faults: checksum:N nak:N[:CODE] refuse:N[:CODE] silence:N[:K] truncate:N[:K] count:N disconnect:N delay:N[:MS] class:N[:BYTE]\n",
                  ProfileDirectory().c_str());
     return 1;
 }

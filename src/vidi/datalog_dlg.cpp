@@ -15,9 +15,31 @@ void CDatalogDlg::LogFailure(const char* step, int status)
 
 int CDatalogDlg::DownloadDatalog(uint16_t code, int frameLength)
 {
+    m_taken.clear();
+    m_restarted = false;
     if (IsCancelled()) return kOk;
+    int status = ReadLog(code, frameLength);
+    if (status == kPositionLost && !IsCancelled() && !Stalled()) {
+        // The instrument may or may not have sent the chunk whose header was lost: asking
+        // for the next one could skip ten records, asking for the last one again could
+        // repeat ten. Reading the log again from its start is the only safe way on.
+        LogMessage("Reading the datalog again from its start");
+        m_restarted = true;
+        Pause(kResendPauseMs);
+        status = ReadLog(code, frameLength);
+    }
+    if (status == kPositionLost) {
+        LogMessage("The datalog cannot be read on from here");
+        return m_lostStatus;
+    }
+    return status;
+}
+
+int CDatalogDlg::ReadLog(uint16_t code, int frameLength)
+{
     m_chunk = 1;
     m_remaining = m_total = 0;
+    m_position = 0;
     std::array<uint8_t, 2> payload{2, 1};
     do {
         if (IsCancelled()) return kOk;
@@ -38,48 +60,94 @@ void CDatalogDlg::AdvanceChunk()
     m_chunk = std::min(kChunkRecords, m_remaining);
 }
 
+bool CDatalogDlg::TakeChunk(const std::vector<std::vector<uint8_t>>& frames)
+{
+    for (size_t i = 0; i < frames.size(); ++i) {
+        const size_t at = m_position + i;
+        if (at < m_taken.size() && m_taken[at] != frames[i]) return false;
+    }
+    for (const std::vector<uint8_t>& f : frames) {
+        if (m_position++ < m_taken.size()) continue;
+        ConsumeRecord(f.data());
+        m_taken.push_back(f);
+    }
+    return true;
+}
+
 int CDatalogDlg::DownloadChunk(uint16_t code, int frameLength, std::array<uint8_t, 2>& payload)
 {
-    int consumed = 0; // frames of this chunk already handed on, over all attempts
+    // Good record frames of this chunk, in order, kept over the attempts: a resent chunk
+    // is read again and the frames already held are compared, not taken twice.
+    std::vector<std::vector<uint8_t>> frames;
     int error = kOk;
     for (int attempt = 0; attempt < kDatalogAttempts; ++attempt) {
+        if (IsCancelled()) return kOk;
+        if (Stalled()) return error != kOk ? error : kReadTimeout;
         error = kOk;
+        // A "next" request moves the instrument on: it is sent once. A start request or a
+        // resend of the last chunk may go twice.
+        const bool movesOn = payload[0] == 0 && payload[1] > 0;
         PrepareRequest(code, frameLength, payload.data(), 2);
-        const int status = Exchange();
+        int status = Exchange(movesOn ? 1 : 2);
+        // A frame of a class the link does not check carries nothing the chunk can take.
+        if (status == kOk && (replyClass == 'f' || !replyData)) status = lastStatus = kReadFileError;
         if (status != kOk) {
-            payload[0] = 1;
             LogFailure("Query Error: Resending last command", status);
+            if (movesOn) {
+                m_lostStatus = status;
+                return kPositionLost;
+            }
             error = status;
-        } else if (replyClass != 'f' && replyData) {
+        } else {
             const uint8_t* d = DecoderData();
             m_headerStatus = d[2];
             if (m_headerStatus == 0 && m_remaining == 0) {
                 m_remaining = m_total = d[3] << 8 | d[4];
                 SetProgressRange(m_total + m_total / 10);
                 if (m_total == 0) m_chunk = 0;
+                if (static_cast<size_t>(m_total) < m_taken.size()) {
+                    LogMessage("The datalog of the instrument changed during the download");
+                    return kReadFileError;
+                }
             }
-        }
-        for (int i = 0; i < m_chunk; ++i) {
-            const int frame = ReadReply();
-            if (frame != kOk) {
-                LogFailure("Read Error: 1: Resending last command", frame);
-                error = frame;
-            }
-            if (error != kOk) {
-                payload[0] = 1; // the frame was read but is not used
-            } else if (i >= consumed && replyClass != 'f' && replyData) {
-                StepProgress();
-                ConsumeRecord(DecoderData());
-                ++consumed;
-            }
-            if (IsCancelled()) return kOk;
-        }
-        if (error == kOk) {
-            const int closing = ReadReply();
-            if (closing == kOk) return kOk;
+            // The instrument is at this chunk now: a failure asks for it again.
             payload[0] = 1;
-            LogFailure("Read Error: 2: Resending last command", closing);
-            error = closing;
+            for (int i = 0; i < m_chunk && error == kOk; ++i) {
+                int frame = ReadReply();
+                if (frame == kOk && (replyClass == 'f' || !replyData)) frame = lastStatus = kReadFileError;
+                if (frame == kOk) {
+                    const uint8_t* f = DecoderData();
+                    std::vector<uint8_t> data(f, f + DecoderDataLength());
+                    const size_t n = static_cast<size_t>(i);
+                    if (n < frames.size()) {
+                        if (frames[n] != data) {
+                            frames.resize(n);
+                            frame = lastStatus = kReadFileError;
+                        }
+                    } else {
+                        frames.push_back(std::move(data));
+                        if (m_position + n >= m_taken.size()) StepProgress();
+                    }
+                }
+                // The frames after a failed one are not used (their place is uncertain);
+                // whatever of them arrives is dropped before the next request.
+                if (frame != kOk) {
+                    LogFailure("Read Error: 1: Resending last command", frame);
+                    error = frame;
+                }
+                if (IsCancelled()) return kOk;
+            }
+            if (error == kOk) {
+                int closing = ReadReply();
+                if (closing == kOk && replyClass == 'f') closing = lastStatus = kReadFileError;
+                if (closing == kOk) {
+                    if (TakeChunk(frames)) return kOk;
+                    LogMessage("The datalog of the instrument changed during the download");
+                    return kReadFileError;
+                }
+                LogFailure("Read Error: 2: Resending last command", closing);
+                error = closing;
+            }
         }
         if (IsCancelled()) return kOk;
         Pause(kResendPauseMs);
@@ -89,6 +157,7 @@ int CDatalogDlg::DownloadChunk(uint16_t code, int frameLength, std::array<uint8_
 
 void CDatalogDlg::RunDatalog(uint16_t code, int frameLength, BufferId buffer, uint32_t incompleteFlag)
 {
+    m_unread = false;
     if (!ConfirmInstrument()) {
         CloseWhenDone();
         return;
@@ -105,6 +174,7 @@ void CDatalogDlg::RunDatalog(uint16_t code, int frameLength, BufferId buffer, ui
         m_record->incompleteFlags |= incompleteFlag;
         Pause(100);
     }
+    m_unread = m_taken.empty();
     MarkIncomplete();
     CloseWhenDone();
 }

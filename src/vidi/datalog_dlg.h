@@ -5,6 +5,7 @@
 #include "vidi/thread_dlg.h"
 
 #include <array>
+#include <vector>
 
 namespace vidi {
 
@@ -17,9 +18,15 @@ class CDatalogDlg : public CThreadDlg {
 public:
     CDatalogDlg(CPortManager& app, int templateId, const char* text) : CThreadDlg(app, templateId, "Query Sensor", text) {}
 
-    // The whole log: start, chunks of ten, the closing request. Returns a status.
+    // The whole log: start, chunks of ten, the closing request. Returns a status. When
+    // it cannot be known whether the instrument moved on to the next chunk (a "next"
+    // request whose header never arrived), the log is read once more from its start,
+    // checking the records already taken; a second such loss ends the download.
     int DownloadDatalog(uint16_t code, int frameLength);
-    // One request and its frames, with up to ten attempts.
+    // One request and its frames, with up to ten attempts. The records of a chunk are
+    // handed on only once the chunk arrived whole (header, every record frame and the
+    // closing frame), so what a failed download keeps is an exact prefix of the log.
+    // Returns kPositionLost when a "next" request went unanswered.
     int DownloadChunk(uint16_t code, int frameLength, std::array<uint8_t, 2>& payload);
     void AdvanceChunk();
 
@@ -27,6 +34,16 @@ public:
     int Remaining() const { return m_remaining; }
     int Total() const { return m_total; }
     int Chunk() const { return m_chunk; }
+    // Records handed on by this download.
+    size_t RecordsRead() const { return m_taken.size(); }
+    // The log was asked for and nothing of it was read (the download failed, gave up or
+    // was cancelled before its first chunk arrived whole): not to be taken for an empty log.
+    bool LogUnread() const { return m_unread; }
+    // The log was read from its start a second time after a lost "next" request.
+    bool Restarted() const { return m_restarted; }
+
+    // DownloadChunk's answer when the instrument's place in the log is unknown.
+    static constexpr int kPositionLost = -1;
 
 protected:
     // The data of one record frame (reply byte 5 on): decoded and kept as a copy.
@@ -36,11 +53,21 @@ protected:
 
 private:
     void LogFailure(const char* step, int status);
+    // One pass over the log from its start.
+    int ReadLog(uint16_t code, int frameLength);
+    // Hands on the records of a chunk that arrived whole; records the download already
+    // took (a pass after a restart) are compared instead. False when they differ.
+    bool TakeChunk(const std::vector<std::vector<uint8_t>>& frames);
 
     uint8_t m_headerStatus = 0;
     int m_remaining = 0;
     int m_total = 0;
     int m_chunk = 0;
+    size_t m_position = 0;                     // records of the current pass taken or checked
+    std::vector<std::vector<uint8_t>> m_taken; // data of the records handed on, in order
+    int m_lostStatus = 0;                      // status of the request whose reply was lost
+    bool m_restarted = false;
+    bool m_unread = false;
 };
 
 class CPeriodicDlg : public CDatalogDlg {

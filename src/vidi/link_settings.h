@@ -19,6 +19,9 @@ struct CLinkSettings {
     bool errorDetail = false;
     bool newSession = true;
     bool newPeriodic = true;
+    // A transfer gives up once the instrument has sent no good reply for this long
+    // (milliseconds; 0: never). Counted from the opening of the port for an operation.
+    int stallLimitMs = 60000;
     std::map<int, std::string> devicePaths; // COM n -> device path
 
     // The device path of COM n: the mapped path, or /dev/ttyS{n-1}.

@@ -12,6 +12,14 @@ std::string DocumentTitle(uint32_t serial, bool incomplete)
     return Format(incomplete ? "p%08d DATA DOWNLOAD INCOMPLETE" : "p%08d", static_cast<int>(serial));
 }
 
+std::string UnreadLogsText(const std::vector<std::string>& logs)
+{
+    if (logs.empty()) return {};
+    std::string names = "The " + logs[0];
+    for (size_t i = 1; i < logs.size(); ++i) names += (i + 1 == logs.size() ? " and the " : ", the ") + logs[i];
+    return names + " could not be read.";
+}
+
 CDownloadOutcome RunNewConnectionDownload(CPortManager& app, ITransferHost& host, const CreateDocumentFn& createDocument)
 {
     CDownloadOutcome out;
@@ -30,7 +38,9 @@ CDownloadOutcome RunNewConnectionDownload(CPortManager& app, ITransferHost& host
     bool abandon = true;
     {
         CReportDlg report(app);
-        if (report.RunTransfer(*record, host)) {
+        const bool complete = report.RunTransfer(*record, host);
+        out.stalled = report.IsStalled();
+        if (complete) {
             const CBList& unknown = record->Buffer(BufferId::Unknown);
             if (unknown.Count() == 0) {
                 abandon = false;
@@ -54,6 +64,8 @@ CDownloadOutcome RunNewConnectionDownload(CPortManager& app, ITransferHost& host
         if (!session.RunTransfer(*record, host) && !session.IsCancelled() && !(record->incompleteFlags & kIncompleteSession))
             record->ClearSessionData();
         if (session.IsCancelled()) out.declined = true;
+        if (session.LogUnread()) out.unreadLogs.push_back("Session Datalog");
+        out.stalled = out.stalled || session.IsStalled();
     }
     if (settings.newPeriodic && !abandon) {
         if (record->instrumentClass == '3') {
@@ -64,6 +76,8 @@ CDownloadOutcome RunNewConnectionDownload(CPortManager& app, ITransferHost& host
                 !(record->incompleteFlags & kIncompletePeriodic))
                 record->ClearPeriodicData();
             if (periodic.IsCancelled()) out.declined = true;
+            if (periodic.LogUnread()) out.unreadLogs.push_back("Periodic Datalog");
+            out.stalled = out.stalled || periodic.IsStalled();
         }
     }
     app.ClosePort();
@@ -84,8 +98,12 @@ CDownloadOutcome RunNewConnectionDownload(CPortManager& app, ITransferHost& host
             return end("Instrument Firmware needs to be greater than 2.00");
         }
     }
-    out.incomplete = record->incompleteFlags != 0;
-    if (out.incomplete && !prompt.AskOkCancel("Data Download Incomplete\nDisplay Partial Data?")) {
+    // A log asked for and not read would otherwise look like an empty log: the question
+    // names it below its usual text.
+    out.incomplete = record->incompleteFlags != 0 || !out.unreadLogs.empty();
+    std::string question = "Data Download Incomplete\nDisplay Partial Data?";
+    if (!out.unreadLogs.empty()) question += "\n\n" + UnreadLogsText(out.unreadLogs);
+    if (out.incomplete && !prompt.AskOkCancel(question)) {
         out.declined = true;
         return end("the partial data was not kept");
     }

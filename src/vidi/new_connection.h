@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace vidi {
 
@@ -18,6 +19,11 @@ struct CDownloadOutcome {
     bool abandoned = true;        // no document (port, no reply, unknown class, ...)
     bool portFailed = false;      // the port could not be opened (its message was shown)
     bool incomplete = false;      // a document with partial data
+    bool stalled = false;         // a transfer gave up: no good reply for the stall limit
+    // Logs that were asked for and of which nothing could be read ("Session Datalog",
+    // "Periodic Datalog"): the document holds them empty, which is not what the
+    // instrument holds. Such a document is incomplete although no record flag says so.
+    std::vector<std::string> unreadLogs;
     std::string title;            // "p%08d", or "p%08d DATA DOWNLOAD INCOMPLETE"
     std::string reason;           // why there is no document
     uint32_t serial = 0;          // the instrument that answered (0: none)
@@ -29,6 +35,9 @@ struct CDownloadOutcome {
 using CreateDocumentFn = std::function<bool(std::unique_ptr<CSentrova>& record, const std::string& title)>;
 
 CDownloadOutcome RunNewConnectionDownload(CPortManager& app, ITransferHost& host, const CreateDocumentFn& createDocument);
+
+// "The Periodic Datalog could not be read." (or both logs); empty when none.
+std::string UnreadLogsText(const std::vector<std::string>& logs);
 
 // "p%08d" of a serial number, with the incomplete mark when `incomplete`.
 std::string DocumentTitle(uint32_t serial, bool incomplete);

@@ -9,11 +9,21 @@
 
 namespace vidi {
 
+namespace {
+
+int64_t SteadyMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+} // namespace
+
 CPortManager::CPortManager(CLinkSettings& settings, IUserPrompt& prompt, PortFactory factory)
     : m_settings(settings), m_prompt(prompt), m_factory(std::move(factory)),
       m_autoDetect(std::make_unique<CADetectThread>(*this))
 {
     m_settings.port = ValidPortNumber(m_settings.port);
+    RestartStallClock();
 }
 
 CPortManager::~CPortManager()
@@ -62,8 +72,16 @@ bool CPortManager::OpenPort()
     return true;
 }
 
+void CPortManager::RestartStallClock() { m_lastProgressMs = SteadyMs(); }
+
+bool CPortManager::LinkStalled() const
+{
+    return m_settings.stallLimitMs > 0 && SteadyMs() - m_lastProgressMs > m_settings.stallLimitMs;
+}
+
 bool CPortManager::EnsurePortOpen()
 {
+    RestartStallClock();
     if (m_portOpen) return true;
     if (OpenPort()) return true;
     ReportPortError();

@@ -6,6 +6,7 @@
 #include "vidi/link_settings.h"
 #include "vidi/serial_port.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -52,6 +53,13 @@ public:
     IUserPrompt& Prompt() { return m_prompt; }
     CADetectThread& AutoDetect() { return *m_autoDetect; }
 
+    // The time without progress of the operation on the port: it starts when an operation
+    // ensures the port is open, and every good reply restarts it. A transfer gives up when
+    // it exceeds the "stall limit" setting.
+    void RestartStallClock();
+    void NoteLinkProgress() { RestartStallClock(); }
+    bool LinkStalled() const;
+
     // Pause after configuring (tests shorten it).
     int settleMs = kPortSettleMs;
 
@@ -67,6 +75,7 @@ private:
     std::string m_lastDevice;    // the device of the last attempt
     bool m_errorReported = false; // a failure was shown since the port last opened
     std::mutex m_portLock;
+    std::atomic<int64_t> m_lastProgressMs{0};
     std::unique_ptr<CADetectThread> m_autoDetect;
 };
 

@@ -67,8 +67,11 @@ void CReportDlg::SetClock()
     uint8_t payload[4];
     SetClockPayload(now, payload);
     PrepareRequest(cmd::kSetClock, kSetClockReplyDownload, payload, 4);
-    if (Exchange() == kOk) m_record->lastTransferTime = COleDateTime::FromTime(now - now % 60);
-    else MarkIncomplete();
+    // A clock that could not be set is a failed step like any other after the model step:
+    // the record is marked incomplete and the read-out goes on.
+    const bool ok = Exchange() == kOk;
+    if (ok) m_record->lastTransferTime = COleDateTime::FromTime(now - now % 60);
+    else m_record->incompleteFlags |= kIncompleteGeneral;
 }
 
 void CReportDlg::DoTransfer()

@@ -1,5 +1,6 @@
 #include "vidi/thread_dlg.h"
 
+#include "data/format.h"
 #include "vidi/command_catalogue.h"
 #include "vidi/port_manager.h"
 #include "vidi/serial_port.h"
@@ -45,6 +46,8 @@ bool CThreadDlg::RunTransfer(CSentrova& record, ITransferHost& host)
     m_cancel = false;
     m_closing = false;
     m_incomplete = false;
+    m_stalled = false;
+    m_bounded = true;
     m_progressPos = 0;
     m_progressRange = 30;
     m_record = &record;
@@ -73,6 +76,8 @@ bool CThreadDlg::StartWorker(ITransferObserver* observer)
     JoinWorker();
     m_cancel = false;
     m_closing = false;
+    m_stalled = false;
+    m_bounded = false;
     m_port = m_app.Port();
     m_observer = observer ? observer : &g_nullObserver;
     try {
@@ -100,11 +105,25 @@ void CThreadDlg::Worker()
 
 // --- link steps -------------------------------------------------------------------
 
-int CThreadDlg::Exchange()
+bool CThreadDlg::Stalled()
+{
+    if (m_stalled) return true;
+    if (!m_bounded || !m_app.LinkStalled()) return false;
+    m_stalled = true;
+    LogMessage(Format("No answer from the instrument for %d seconds: the transfer stops", m_app.Settings().stallLimitMs / 1000));
+    return true;
+}
+
+int CThreadDlg::Exchange(int attempts)
 {
     if (m_cancel) return kWriteFileError;
     int status = kOk;
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        // A link without progress for too long is given up: the exchange fails at once.
+        if (Stalled()) {
+            if (attempt == 0) return lastStatus = kReadTimeout;
+            break;
+        }
         status = WriteRequest();
         if (status != kOk) continue;
         Pause(kWriteReadPauseMs);
@@ -159,7 +178,13 @@ int CThreadDlg::ReadReply()
     // reply to an earlier request and is never taken for this one.
     if (status == kOk && replyClass != 'f' && (reply[3] != request[3] || reply[4] != request[4]))
         status = lastStatus = kReadFileError;
+    // The unchecked class 'f' is how an instrument of a class the program does not know
+    // answers the identify command. Anywhere else such a frame carries nothing the step can
+    // take and fails the attempt like any broken reply, so it is asked for again.
+    if (status == kOk && replyClass == 'f' && !(request[3] == (cmd::kIdentify >> 8) && request[4] == (cmd::kIdentify & 0xFF)))
+        status = lastStatus = kReadFileError;
     if (status != kOk) m_lineDirty = true;
+    else if (replyClass != 'f') m_app.NoteLinkProgress();
     return status;
 }
 

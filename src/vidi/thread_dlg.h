@@ -75,7 +75,8 @@ public:
     void JoinWorker();
 
     // --- link steps (worker thread) ---
-    int Exchange();
+    // One request and its reply, with up to `attempts` tries (two in the protocol).
+    int Exchange(int attempts = 2);
     int WriteRequest();
     int ReadReply();
 
@@ -91,6 +92,8 @@ public:
     bool IsCancelled() const { return m_cancel; }
     bool IsClosing() const { return m_closing; }
     bool IsIncomplete() const { return m_incomplete; }
+    // The transfer gave up: the instrument had sent no good reply for the stall limit.
+    bool IsStalled() const { return m_stalled; }
     // The window of the transfer was created (the desktop program's dialog).
     void MarkInitialised() { m_initialised = true; }
     bool IsInitialised() const { return m_initialised; }
@@ -118,6 +121,10 @@ protected:
     virtual void DoTransfer() = 0;
 
     void MarkIncomplete() { m_incomplete = true; }
+    // Whether the link has been without progress for longer than the stall limit (only for
+    // transfers run with RunTransfer; auto-detection polls a silent port by design). The
+    // first time it says so, the transfer's message box says why it stops.
+    bool Stalled();
     // The fixed pauses of the protocol.
     void Pause(int ms);
     // The transfer mode command with value 1 or 0; its outcome is not used.
@@ -151,7 +158,8 @@ private:
     CSerialPort* m_port = nullptr;
     ITransferObserver* m_observer = nullptr;
     std::thread m_worker;
-    std::atomic<bool> m_cancel{false}, m_closing{false}, m_initialised{false}, m_incomplete{false};
+    std::atomic<bool> m_cancel{false}, m_closing{false}, m_initialised{false}, m_incomplete{false}, m_stalled{false};
+    bool m_bounded = false; // the stall limit applies
     std::atomic<int> m_progressPos{0}, m_progressRange{30};
     bool m_lineDirty = false;
     CInstrumentIdentity m_expected;

@@ -166,6 +166,21 @@ TEST(Cli, ExitCodesTellWhatHappened)
     }
 }
 
+TEST(Cli, ALogThatCouldNotBeReadIsNamedAndTheExitCodeSaysIncomplete)
+{
+    // classU sends 36 reply frames for its general information, then leaves the link.
+    CSim sim({"--profile", "classU", "--fault", "disconnect:36"});
+    const std::string qvd = sim.dir + "/u.qvd";
+    const auto t0 = std::chrono::steady_clock::now();
+    const CResult r = Vidi(sim.dir, {"download", "--port", sim.device, "--session", "--periodic", "--timeout", "3", "--output", qvd});
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(15));
+    EXPECT_EQ(r.code, 3) << r.err;
+    EXPECT_EQ(r.out, "p01234567 DATA DOWNLOAD INCOMPLETE -> " + qvd + "\n");
+    EXPECT_NE(r.err.find("The Session Datalog and the Periodic Datalog could not be read."), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("no answer from the instrument for 3 seconds"), std::string::npos) << r.err;
+    EXPECT_EQ(Vidi(sim.dir, {"download", "--port", sim.device, "--timeout", "0", "--output", qvd}).code, 1);
+}
+
 TEST(Cli, WatchDownloadsANewInstrumentUntilInterrupted)
 {
     CSim sim({"--profile", "classD"});

@@ -94,7 +94,8 @@ TEST(Datalog, FailedFrameInTheThirdChunkIsAskedForAgain)
 {
     // Reply frames: mode (1); chunk 1: header 2, record 3, closing 4; chunk 2: 5..16;
     // chunk 3: header 17, records 18..27. Frame 20 is its third record.
-    for (const char* fault : {"nak:20", "checksum:20", "count:20"}) {
+    // A frame of the unchecked class 'f' cannot be taken either: it fails the chunk.
+    for (const char* fault : {"nak:20", "checksum:20", "count:20", "class:20"}) {
         CRig rig("classD", {fault});
         const CPeriodicRun run = RunPeriodic(rig);
         EXPECT_TRUE(run.result) << fault;
@@ -115,7 +116,9 @@ TEST(Datalog, FailureAfterSomeRecordsKeepsThemAndMarksTheRecord)
     const CPeriodicRun run = RunPeriodic(rig);
     EXPECT_FALSE(run.result);
     EXPECT_EQ(run.record.incompleteFlags, unsigned(kIncompletePeriodic));
-    EXPECT_EQ(Copies(run.record), Frames(rig, 13)); // 1 + 10 + the 2 of chunk 3 before the fault
+    // 1 + 10: the two records of chunk 3 before the fault are not kept, since the chunk
+    // never arrived whole (its closing frame confirms that nothing was missed).
+    EXPECT_EQ(Copies(run.record), Frames(rig, 11));
     EXPECT_LT(run.seconds, 15.0);
     int resends = 0;
     for (const std::string& line : rig.Received()) resends += line == "4011 01 0A";
@@ -151,8 +154,93 @@ TEST(Datalog, DisconnectedInstrumentIsCancelledInBoundedTime)
     const CPeriodicRun run = RunPeriodic(rig, 2000);
     EXPECT_FALSE(run.result);
     EXPECT_LT(run.seconds, 3.0);
-    EXPECT_EQ(Copies(run.record), Frames(rig, 10)); // frames 3 and 6..14
+    EXPECT_EQ(Copies(run.record), Frames(rig, 1)); // frame 3; chunk 2 never arrived whole
     EXPECT_EQ(run.record.incompleteFlags, unsigned(kIncompletePeriodic));
+}
+
+std::vector<std::string> Requests(CRig& rig, const std::string& code)
+{
+    std::vector<std::string> out;
+    for (const std::string& r : rig.Received())
+        if (r.rfind(code, 0) == 0) out.push_back(r);
+    return out;
+}
+
+TEST(Datalog, ALostNextRequestReadsTheLogAgainFromItsStart)
+{
+    // Requests: mode (1), {2,1} (2), {0,10} (3), {0,10} (4, chunk 3). Reply frames: chunk
+    // 3's header is frame 17. Whether the instrument moved on is unknown after each of
+    // these, so the log is read again from its start and checked against what was taken.
+    for (const char* fault : {"silence:4", "silence:4:2", "silence:4:3", "checksum:17", "nak:17", "truncate:17", "count:17",
+                              "delay:17", "class:17"}) {
+        CRig rig("classD", {fault});
+        const CPeriodicRun run = RunPeriodic(rig);
+        EXPECT_TRUE(run.result) << fault;
+        EXPECT_EQ(run.record.incompleteFlags, 0u) << fault;
+        EXPECT_EQ(Copies(run.record), Frames(rig, 25)) << fault; // nothing repeated, nothing skipped
+        const auto requests = Requests(rig, "4011");
+        EXPECT_GE(std::count(requests.begin(), requests.end(), "4011 02 01"), 2) << fault; // more when the start is lost too
+        EXPECT_EQ(std::count(requests.begin(), requests.end(), "4011 01 0A"), 0) << fault;
+        EXPECT_LT(run.seconds, 12.0) << fault;
+    }
+}
+
+TEST(Datalog, ASecondLostNextRequestEndsWithTheTruePrefix)
+{
+    // Request 4 (chunk 3) is lost; after the restart, requests 5 {2,1}, 6 {0,10}, 7 {0,10}
+    // (chunk 3 again) and the loss of request 7 ends the download.
+    CRig rig("classD", {"silence:4", "silence:7"});
+    const CPeriodicRun run = RunPeriodic(rig);
+    EXPECT_FALSE(run.result);
+    EXPECT_EQ(run.record.incompleteFlags, unsigned(kIncompletePeriodic));
+    EXPECT_EQ(Copies(run.record), Frames(rig, 11));
+    EXPECT_NE(std::find(run.lines.begin(), run.lines.end(), "The datalog cannot be read on from here"), run.lines.end());
+}
+
+TEST(Datalog, ALinkWithoutProgressIsGivenUpAfterTheStallLimit)
+{
+    // The instrument leaves after chunk 2's header; every attempt after that times out.
+    CRig rig("classD", {"disconnect:5"});
+    rig.settings.stallLimitMs = 3000;
+    CPeriodicRun run = RunPeriodic(rig);
+    EXPECT_FALSE(run.result);
+    EXPECT_LT(run.seconds, 3.0 + 3.5); // the limit, plus at most one exchange under way
+    EXPECT_EQ(Copies(run.record), Frames(rig, 1));
+    EXPECT_NE(std::find(run.lines.begin(), run.lines.end(), "No answer from the instrument for 3 seconds: the transfer stops"),
+              run.lines.end());
+}
+
+TEST(Download, ALogAskedForAndNotReadIsNamed)
+{
+    // classU, both logs. Reply faults: "refuse" from the first session header on leaves
+    // both logs unread; the general information is complete.
+    CSentrova clean;
+    int sessionHeader = 0;
+    {
+        CRig rig("classU");
+        rig.settings.newSession = rig.settings.newPeriodic = false;
+        CWaitingHost host;
+        ASSERT_TRUE(RunNewConnectionDownload(*rig.app, host, [](std::unique_ptr<CSentrova>&, const std::string&) { return true; })
+                        .documentCreated);
+        sessionHeader = rig.server->FramesSent() + 2; // after the mode reply
+    }
+    CRig rig("classU", {"refuse:" + std::to_string(sessionHeader)});
+    rig.settings.stallLimitMs = 4000;
+    CWaitingHost host;
+    std::unique_ptr<CSentrova> doc;
+    const auto t0 = Clock::now();
+    const CDownloadOutcome out = RunNewConnectionDownload(*rig.app, host, [&](std::unique_ptr<CSentrova>& r, const std::string&) {
+        doc = std::move(r);
+        return true;
+    });
+    EXPECT_LT(std::chrono::duration<double>(Clock::now() - t0).count(), 12.0);
+    ASSERT_TRUE(out.documentCreated);
+    EXPECT_TRUE(out.incomplete);
+    EXPECT_EQ(out.title, "p01234567 DATA DOWNLOAD INCOMPLETE");
+    EXPECT_EQ(out.unreadLogs, (std::vector<std::string>{"Session Datalog", "Periodic Datalog"}));
+    EXPECT_EQ(doc->incompleteFlags, 0u); // what the record flags mean is unchanged
+    EXPECT_EQ(rig.prompt.shown.back(),
+              "ask: Data Download Incomplete\nDisplay Partial Data?\n\nThe Session Datalog and the Periodic Datalog could not be read.");
 }
 
 TEST(Faults, EveryReplyFaultIsRecoveredByTheSecondAttempt)
@@ -166,7 +254,7 @@ TEST(Faults, EveryReplyFaultIsRecoveredByTheSecondAttempt)
         CReportDlg dlg(*rig.app);
         ASSERT_TRUE(dlg.RunTransfer(clean, host));
     }
-    for (const char* fault : {"checksum:4", "nak:4", "nak:4:133", "silence:4", "truncate:4", "count:4", "delay:4"}) {
+    for (const char* fault : {"checksum:4", "nak:4", "nak:4:133", "silence:4", "truncate:4", "count:4", "delay:4", "class:4"}) {
         CRig rig("classD", {fault});
         CWaitingHost host;
         ASSERT_TRUE(rig.app->EnsurePortOpen());

@@ -220,7 +220,7 @@ TEST(Download, StepIndicatorsAndProgress)
     EXPECT_EQ(dlg.ProgressPosition(), 38);
 }
 
-TEST(Download, OnlyTheClockFailingFailsTheTransferButNotTheRecord)
+TEST(Download, AFailedClockMarksTheRecordAndTheRestGoesOn)
 {
     // Class '4' reply frames: identify, model, mode, battery, 4001, 4 x 0304, 4 x 0201,
     // 4 x 030A, 0203, 0208, then the set clock (20) and its second attempt (21).
@@ -229,8 +229,24 @@ TEST(Download, OnlyTheClockFailingFailsTheTransferButNotTheRecord)
     CSentrova record;
     CReportDlg dlg(*rig.app);
     CWaitingHost host;
-    EXPECT_FALSE(dlg.RunTransfer(record, host));
-    EXPECT_EQ(record.incompleteFlags, 0u);
+    EXPECT_TRUE(dlg.RunTransfer(record, host));
+    EXPECT_EQ(record.incompleteFlags, unsigned(kIncompleteGeneral));
     EXPECT_EQ(dlg.lastStatus, 13); // INVALID_COMMAND of the second attempt
     EXPECT_TRUE(record.calibrationDueOn); // the steps after it still ran
+}
+
+TEST(Download, AFailedClockStillReadsTheLogsIntoAnIncompleteDocument)
+{
+    // Requests 20 and 21 are the set clock and its second attempt.
+    CRig rig("class4", {"silence:20:2"});
+    const CDownloaded d = Download(rig);
+    ASSERT_TRUE(d.outcome.documentCreated) << d.outcome.reason;
+    EXPECT_TRUE(d.outcome.incomplete);
+    EXPECT_EQ(d.outcome.title, "p00404040 DATA DOWNLOAD INCOMPLETE");
+    EXPECT_EQ(d.record->incompleteFlags, unsigned(kIncompleteGeneral));
+    size_t periodic = 0, session = 0;
+    rig.server->WithModel([&](sim::CInstrumentModel& m) { periodic = m.periodic.size(), session = m.session.size(); });
+    EXPECT_GT(periodic, 0u);
+    EXPECT_EQ(d.record->Buffer(BufferId::Periodic).Count(), periodic);
+    EXPECT_EQ(d.record->Buffer(BufferId::Session).Count(), session);
 }

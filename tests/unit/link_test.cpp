@@ -148,6 +148,62 @@ TEST(Exchange, CancelledExchangeTouchesNothing)
     EXPECT_EQ(record.lastTransferTime, COleDateTime::FromParts(2001, 1, 1, 0, 0, 0)); // cancel keeps the stamp
 }
 
+TEST(Exchange, AnUncheckedReplyIsTakenOnlyForTheIdentifyCommand)
+{
+    Fixture fx;
+    ASSERT_TRUE(fx.Open());
+    fx.state->responder = [](const std::vector<uint8_t>& req) {
+        std::vector<uint8_t> r = Reply(static_cast<uint16_t>(req[3] << 8 | req[4]), std::vector<uint8_t>(req[3] == 0x01 && req[4] == 0x11 ? 12 : 3, 0));
+        r[0] = 'f';
+        return r;
+    };
+    CSentrova record;
+    CRecordingHost host;
+    int identify = -1, battery = -1;
+    CProbe probe(fx.app, [&](CProbe& p) {
+        p.PrepareRequest(cmd::kIdentify, 12);
+        identify = p.Exchange();
+        p.PrepareRequest(cmd::kReadBattery, 3);
+        battery = p.Exchange();
+    });
+    probe.RunTransfer(record, host);
+    EXPECT_EQ(identify, kOk); // an instrument of a class the program does not know
+    EXPECT_EQ(battery, kReadFileError);
+    EXPECT_EQ(fx.state->written.size(), 3u); // the battery request was sent again
+}
+
+TEST(Exchange, ALinkWithoutProgressIsGivenUp)
+{
+    Fixture fx;
+    fx.settings.stallLimitMs = 300;
+    ASSERT_TRUE(fx.Open());
+    fx.state->responder = [](const std::vector<uint8_t>&) { return Reply(cmd::kReadBattery, {1, 2, 3}, 21); }; // refused
+    CSentrova record;
+    CRecordingHost host;
+    std::vector<int> status;
+    CProbe probe(fx.app, [&](CProbe& p) {
+        p.PrepareRequest(cmd::kReadBattery, 3);
+        status.push_back(p.Exchange());
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        status.push_back(p.Exchange());
+    });
+    probe.RunTransfer(record, host);
+    EXPECT_EQ(status, (std::vector<int>{kErrNack, kReadTimeout}));
+    EXPECT_EQ(fx.state->written.size(), 2u); // nothing written once given up
+    EXPECT_TRUE(probe.IsStalled());
+    ASSERT_EQ(host.lines.size(), 1u);
+    EXPECT_EQ(host.lines[0].rfind("No answer from the instrument for", 0), 0u) << host.lines[0];
+
+    // Auto-detection polls a silent port by design: no limit there.
+    CProbe poll(fx.app, [&](CProbe& p) {
+        p.PrepareRequest(cmd::kReadBattery, 3);
+        status.push_back(p.Exchange());
+    });
+    ASSERT_TRUE(poll.StartWorker());
+    poll.JoinWorker();
+    EXPECT_EQ(fx.state->written.size(), 4u);
+}
+
 TEST(Exchange, WriteOutcomes)
 {
     struct Case {

@@ -26,6 +26,7 @@ TEST(SimFaults, SpecsParse)
         {"nak:2", true, FaultKind::Nak, 2, 21},          {"silence:4:2", true, FaultKind::Silence, 4, 2},
         {"truncate:1", true, FaultKind::Truncate, 1, 3}, {"delay:5", true, FaultKind::Delay, 5, 1600},
         {"disconnect:0", true, FaultKind::Disconnect, 0, 0}, {"refuse:9", true, FaultKind::Refuse, 9, 21},
+        {"class:7", true, FaultKind::Class, 7, 0x66},      {"class:7:68", true, FaultKind::Class, 7, 68},
         {"nak", false, FaultKind::Nak, 0, 0},            {"bogus:1", false, FaultKind::Nak, 0, 0},
         {"checksum:0", false, FaultKind::Nak, 0, 0},     {"nak:1:2:3", false, FaultKind::Nak, 0, 0},
     };
