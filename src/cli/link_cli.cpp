@@ -83,8 +83,6 @@ void CCliHost::LogLine(const std::string& text)
     std::fprintf(stderr, "  %s\n", text.c_str());
 }
 
-namespace {
-
 bool MakePortFactory(const std::string& tracePath, PortFactory& out)
 {
     if (tracePath.empty()) {
@@ -121,8 +119,6 @@ CLinkSettings SettingsForDevice(const std::string& device)
     s.devicePaths[1] = device;
     return s;
 }
-
-} // namespace
 
 CLinkOptions TakeLinkOptions(CArgReader& reader)
 {
