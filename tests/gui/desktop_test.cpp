@@ -201,7 +201,12 @@ TEST(MainFrame, TheCloseBoxReachesTheMainWindowDuringATransfer)
             s.app->OnFileNew();
         EXPECT_EQ(modal, nullptr) << update;
         ASSERT_TRUE(QTest::qWaitFor([&] { return !s.Frame().isVisible(); }, 5000)) << update;
-        EXPECT_EQ(s.messages.shown.front(), kPartial) << update;
+        // A cancelled read asks about partial data (naming a log of which nothing came);
+        // an update that brought nothing ends quietly and leaves the document as it was.
+        if (!update) {
+            ASSERT_FALSE(s.messages.shown.empty());
+        }
+        for (const std::string& text : s.messages.shown) EXPECT_EQ(text.rfind(kPartial, 0), 0u) << update << ": " << text;
         EXPECT_FALSE(s.app->PortManager().IsOpen());
     }
 }
@@ -224,7 +229,8 @@ TEST(AutoDetect, AnInstrumentClosedOrCancelledIsNotReadAgainWhileItStaysOnTheLin
         s.app->SetAutoDetect(true);
         if (cancel) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return s.messages.shown.size() == 1; }, 10000));
-            EXPECT_EQ(s.messages.shown[0], kPartial);
+            // The question may name a log of which nothing was read yet, below its text.
+            EXPECT_EQ(s.messages.shown[0].rfind(kPartial, 0), 0u) << s.messages.shown[0];
         } else {
             ASSERT_TRUE(QTest::qWaitFor([&] { return s.Documents() == 1; }, 10000));
             ASSERT_TRUE(QTest::qWaitFor([&] { return s.app->AutoDetectRunning(); }, 5000));

@@ -58,7 +58,7 @@ TEST(UpdateSafety, DatalogUpdateKeepsTheDocumentUnlessANewLogIsTaken)
         {"cancelled before any record", Port::Opens, {false, true, true}, -1, false, {}, {}, false, false},
         {"failed after some records, declined", Port::Opens, {false, false, true}, 4, true, {MsgAnswer::Cancel}, {kAskPartial}, false, false},
         {"no answer", Port::Opens, {false, false, true}, -1, false, {}, {kUnableToRead}, false, false},
-        {"port fails", Port::Fails, {false, false, true}, -1, false, {}, {"Unable to open COM Port 1. Error code: 2"}, false, false},
+        {"port fails", Port::Fails, {false, false, true}, -1, false, {}, {"Unable to open COM Port 1. Error code: 2\n/nonexistent/vidi-com1: No such file or directory"}, false, false},
     };
     QTemporaryDir dir;
     for (const bool periodic : {true, false}) {
