@@ -7,25 +7,14 @@
 #include "views/page_registry.h"
 
 #include <QDir>
+#include "pages/busy_cursor.h"
+
 #include <QGuiApplication>
 
 #include <memory>
 #include <QVBoxLayout>
 
 namespace vidi::pages {
-namespace {
-
-// The wait cursor while a long page is built.
-class CBusyCursor {
-public:
-    CBusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CBusyCursor() { QGuiApplication::restoreOverrideCursor(); }
-    CBusyCursor(const CBusyCursor&) = delete;
-    CBusyCursor& operator=(const CBusyCursor&) = delete;
-};
-
-} // namespace
-
 CGridPage::CGridPage(grid::CGrid grid, QString title, QWidget* parent)
     : QWidget(parent), m_grid(std::move(grid)), m_title(std::move(title)), m_view(new grid::CGridView(this))
 {

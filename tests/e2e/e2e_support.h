@@ -88,6 +88,17 @@ struct CRig {
     }
 };
 
+// Runs one transfer in the port frame, as the settings pages do.
+inline bool RunInFrame(CRig& rig, CThreadDlg& dlg, CSentrova& record)
+{
+    CWaitingHost host;
+    rig.app->SetAutoDetect(false);
+    if (!rig.app->EnsurePortOpen()) return false;
+    const bool ok = dlg.RunTransfer(record, host);
+    rig.app->ClosePort();
+    return ok;
+}
+
 // "CODE 0s" for each sensor number.
 inline std::vector<std::string> Each(const char* code, std::initializer_list<int> sensors)
 {

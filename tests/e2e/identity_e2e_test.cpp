@@ -27,16 +27,6 @@ std::unique_ptr<CSentrova> Read(CRig& rig)
     return record;
 }
 
-bool RunInFrame(CRig& rig, CThreadDlg& dlg, CSentrova& record)
-{
-    CWaitingHost host;
-    rig.app->SetAutoDetect(false);
-    if (!rig.app->EnsurePortOpen()) return false;
-    const bool ok = dlg.RunTransfer(record, host);
-    rig.app->ClosePort();
-    return ok;
-}
-
 uint32_t SerialOnPort(CRig& rig)
 {
     uint32_t serial = 0;

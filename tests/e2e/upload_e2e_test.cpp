@@ -27,17 +27,6 @@ std::unique_ptr<CSentrova> Read(CRig& rig, bool logs = false)
     return record;
 }
 
-// Runs one transfer in the port frame, as the settings pages do.
-bool RunInFrame(CRig& rig, CThreadDlg& dlg, CSentrova& record)
-{
-    CWaitingHost host;
-    rig.app->SetAutoDetect(false);
-    if (!rig.app->EnsurePortOpen()) return false;
-    const bool ok = dlg.RunTransfer(record, host);
-    rig.app->ClosePort();
-    return ok;
-}
-
 } // namespace
 
 TEST(Upload, AlarmWriteSendsTheAlarmBytesAndPatchesTheRecord)

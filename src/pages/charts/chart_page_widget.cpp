@@ -9,20 +9,14 @@
 #include "pages/report_options/report_options.h"
 #include "views/page_registry.h"
 
+#include "pages/busy_cursor.h"
+
 #include <QGuiApplication>
 #include <QVBoxLayout>
 
 namespace vidi::pages {
 
 namespace {
-
-class CBusyCursor {
-public:
-    CBusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CBusyCursor() { QGuiApplication::restoreOverrideCursor(); }
-    CBusyCursor(const CBusyCursor&) = delete;
-    CBusyCursor& operator=(const CBusyCursor&) = delete;
-};
 
 // Holds one chart page and answers the frame's commands for it.
 template <typename Page>
