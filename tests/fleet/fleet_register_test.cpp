@@ -6,6 +6,7 @@
 #include "data/clock.h"
 #include "data/instrument_date.h"
 #include "document/document_file.h"
+#include "fleet/batch_insert.h"
 #include "fleet/civil_time.h"
 #include "fleet/fleet_import.h"
 #include "fleet/fleet_queries.h"
@@ -331,6 +332,55 @@ TEST_P(FleetRegister, ADocumentWithoutSerialNumberIsRefused)
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.error.find("serial"), std::string::npos);
     EXPECT_EQ(Count(reg, "instrument"), 0);
+}
+
+TEST_P(FleetRegister, BatchedRowsComeBackExactly)
+{
+    // Text that means something to SQL or to an array literal, bytes, NULLs, doubles that
+    // need every digit, and more rows than one statement carries.
+    CFleetRegister reg;
+    ASSERT_TRUE(reg.Open(m_location)) << reg.Error();
+    ASSERT_TRUE(reg.Exec(GetParam() == Engine::SQLite
+                             ? "CREATE TABLE scratch (k INTEGER PRIMARY KEY, t TEXT, b BLOB, d REAL, i INTEGER)"
+                             : "CREATE TABLE scratch (k BIGINT PRIMARY KEY, t TEXT, b BYTEA, d DOUBLE PRECISION, i INTEGER)"))
+        << reg.Error();
+    const QStringList texts = {QString(), "", "NULL", "a\"b\\c", "{x,y}", "it's; DROP TABLE scratch; --", " lead", "\\xff",
+                               QString::fromUtf8("\u00b0C \u03bc g/m\u00b3"), "line\nbreak"};
+    const std::vector<double> doubles = {0.1, 20.9, -2.5, 1e300, 5e-324, 123456789.125};
+    const int rows = 25000;
+    auto text = [&](int k) { return texts[k % texts.size()]; };
+    auto bytes = [](int k) { return QByteArray::fromHex(k % 3 ? "00ff5c227b" : ""); };
+    {
+        ASSERT_TRUE(reg.Begin());
+        CBatchInsert insert(reg, "INSERT INTO scratch (k, t, b, d, i)", {"bigint", "text", "bytea", "double precision", "integer"},
+                            "ON CONFLICT DO NOTHING");
+        for (int k = 0; k < rows; ++k) {
+            insert << QVariant(qlonglong(k) * 3000000000LL);
+            insert << (k % 10 == 0 ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text(k)));
+            insert << QVariant(bytes(k));
+            insert << (k % 7 == 0 ? QVariant(QMetaType(QMetaType::Double)) : QVariant(doubles[k % doubles.size()]));
+            insert << QVariant(k - rows / 2);
+        }
+        insert << QVariant(qlonglong(0)) << QVariant("again") << QVariant(QByteArray()) << QVariant(1.0) << QVariant(1); // a conflict
+        ASSERT_TRUE(insert.Flush()) << reg.Error();
+        EXPECT_EQ(insert.Inserted(), rows);
+        ASSERT_TRUE(reg.Commit()) << reg.Error();
+    }
+    QSqlQuery q(reg.Database());
+    ASSERT_TRUE(q.exec("SELECT k, t, b, d, i FROM scratch ORDER BY k"));
+    int k = 0;
+    for (; q.next(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(q.value(0).toLongLong(), qlonglong(k) * 3000000000LL);
+        if (k % 10 == 0) EXPECT_TRUE(q.value(1).isNull());
+        else EXPECT_EQ(q.value(1).toString(), text(k).isNull() ? QString("") : text(k));
+        EXPECT_EQ(q.value(2).toByteArray(), bytes(k));
+        if (k % 7 == 0) EXPECT_TRUE(q.value(3).isNull());
+        else EXPECT_EQ(q.value(3).toDouble(), doubles[k % doubles.size()]);
+        EXPECT_EQ(q.value(4).toInt(), k - rows / 2);
+        if (HasFailure()) break;
+    }
+    EXPECT_EQ(k, rows);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, FleetRegister, testing::Values(Engine::SQLite, Engine::PostgreSQL), EngineName);
