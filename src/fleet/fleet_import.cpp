@@ -269,6 +269,13 @@ private:
     bool m_newest = false, m_newerBump = false;
 };
 
+std::string AbsolutePath(const std::string& path)
+{
+    return path.empty() ? path : QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString();
+}
+
+} // namespace
+
 CImportResult ImportFacts(CFleetRegister& reg, const CRecordFacts& facts, const std::string& path, const std::string& sha256)
 {
     CImportResult result;
@@ -306,10 +313,6 @@ CImportResult ImportFacts(CFleetRegister& reg, const CRecordFacts& facts, const 
     return result;
 }
 
-std::string AbsolutePath(const std::string& path) { return QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString(); }
-
-} // namespace
-
 CImportResult ImportRecord(CFleetRegister& reg, const CSentrova& record, const std::string& documentPath, const std::string& sha256,
                            std::optional<uint32_t> incompleteFlags)
 {
@@ -321,6 +324,12 @@ CImportResult ImportDocumentFile(CFleetRegister& reg, const std::string& path)
     CImportResult result;
     std::vector<uint8_t> bytes;
     if (!ReadFile(path, bytes, result.error)) return result;
+    return ImportDocumentBytes(reg, bytes, path);
+}
+
+CImportResult ImportDocumentBytes(CFleetRegister& reg, const std::vector<uint8_t>& bytes, const std::string& path)
+{
+    CImportResult result;
     const std::string sha = Sha256Hex(bytes);
     bool known = false;
     if (!KnownDocument(reg, sha, known)) {
@@ -340,6 +349,22 @@ CImportResult ImportDocumentFile(CFleetRegister& reg, const std::string& path)
         return result;
     }
     return ImportRecord(reg, record, path, sha, std::nullopt);
+}
+
+CImportResult RecordSavedDocument(CFleetRegister& reg, const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    CImportResult result;
+    QSqlQuery* q = Execute(reg, QStringLiteral("UPDATE download SET document_path = ? WHERE document_sha256 = ?"),
+                           {Text(AbsolutePath(path)), Text(Sha256Hex(bytes))}, "recording the document's path");
+    if (!q) {
+        result.error = reg.Error();
+        return result;
+    }
+    if (q->numRowsAffected() > 0) {
+        result.ok = result.known = true;
+        return result;
+    }
+    return ImportDocumentBytes(reg, bytes, path);
 }
 
 CImportResult RecordDownload(const std::string& location, const CSentrova& record, const std::string& savedPath)

@@ -6,10 +6,12 @@
 #include "data/clock.h"
 #include "data/instrument_date.h"
 #include "document/document_file.h"
+#include "document/document_image.h"
 #include "fleet/batch_insert.h"
 #include "fleet/civil_time.h"
 #include "fleet/fleet_import.h"
 #include "fleet/fleet_queries.h"
+#include "fleet/pending_documents.h"
 #include "fleet/record_facts.h"
 #include "fleet/schema.h"
 #include "sim/sample_record.h"
@@ -434,6 +436,63 @@ TEST_F(FleetRegisterFile, ALockedRegisterWaitsThenFailsAndTheNextImportCatchesUp
     ASSERT_TRUE(later.ok) << later.error;
     EXPECT_FALSE(later.known);
     EXPECT_EQ(Count(writer, "instrument"), 1);
+}
+
+TEST_F(FleetRegisterFile, DocumentsWaitingAreRecordedWhenTheRegisterTakesThemAgain)
+{
+    // A saved document, a copy of an unsaved download, one that has gone since, and a file
+    // that is not a document.
+    CPendingDocuments pending((m_dir / "app").string());
+    std::string error;
+    const std::string junk = (m_dir / "junk.qvd").string();
+    std::ofstream(junk) << "not a document";
+    auto unsaved = Sample(6006, 30, 10);
+    const std::vector<uint8_t> copyBytes = CompressDocument(BuildDocumentImage(*unsaved));
+    ASSERT_TRUE(pending.AddFile(m_doc, error)) << error;
+    ASSERT_TRUE(pending.AddCopy(copyBytes, 6006, error)) << error;
+    ASSERT_TRUE(pending.AddFile((m_dir / "gone.qvd").string(), error)) << error;
+    ASSERT_TRUE(pending.AddFile(junk, error)) << error;
+    ASSERT_TRUE(pending.AddFile(m_doc, error)) << error; // listed once
+    ASSERT_EQ(pending.List().size(), 4u);
+    const std::string copy = pending.List()[1];
+    EXPECT_TRUE(std::filesystem::exists(copy));
+
+    const std::string path = (m_dir / "fleet.sqlite").string();
+    CFleetRegister holder;
+    ASSERT_TRUE(holder.Open(path)) << holder.Error();
+    ASSERT_TRUE(holder.Begin());
+    ASSERT_TRUE(holder.Exec("INSERT INTO schema_version (version) SELECT version FROM schema_version WHERE 0 = 1"));
+    CFleetRegister reg;
+    reg.SetBusyTimeout(200);
+    ASSERT_TRUE(reg.Open(path)) << reg.Error();
+    const CPendingDocuments::CCatchUp locked = pending.RecordInto(reg);
+    EXPECT_EQ(locked.recorded, 0);
+    EXPECT_EQ(locked.left, 4);
+    EXPECT_NE(locked.error.find("locked"), std::string::npos) << locked.error;
+    EXPECT_EQ(pending.List().size(), 4u);
+
+    holder.Rollback();
+    const CPendingDocuments::CCatchUp later = pending.RecordInto(reg);
+    EXPECT_EQ(later.error, "");
+    EXPECT_EQ(later.recorded, 2);
+    EXPECT_EQ(later.dropped, 2);
+    EXPECT_EQ(later.left, 0);
+    EXPECT_TRUE(pending.Empty());
+    EXPECT_FALSE(std::filesystem::exists(copy)); // the copy is let go once recorded
+    std::vector<CInstrumentStatus> list;
+    ASSERT_TRUE(ListInstruments(reg, Now(), kDefaultCalibrationInterval, list)) << reg.Error();
+    ASSERT_EQ(list.size(), 2u);
+    // The unsaved download is recorded without a path; saving it later gives it one.
+    const auto saved = std::find_if(list.begin(), list.end(), [](const CInstrumentStatus& s) { return s.serial == 6006; });
+    ASSERT_NE(saved, list.end());
+    EXPECT_EQ(saved->documentPath, "");
+    const CImportResult named = RecordSavedDocument(reg, (m_dir / "p00006006.qvd").string(), copyBytes);
+    EXPECT_TRUE(named.ok && named.known) << named.error;
+    ASSERT_TRUE(ListInstruments(reg, Now(), kDefaultCalibrationInterval, list)) << reg.Error();
+    for (const CInstrumentStatus& s : list)
+        if (s.serial == 6006) {
+            EXPECT_EQ(s.documentPath, (m_dir / "p00006006.qvd").string());
+        }
 }
 
 TEST_F(FleetRegisterFile, AMissingFolderIsCreated)
