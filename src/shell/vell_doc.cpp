@@ -2,6 +2,7 @@
 
 #include "data/format.h"
 #include "document/document_file.h"
+#include "document/partial_data.h"
 
 #include <QApplication>
 #include <QDir>
@@ -41,6 +42,7 @@ bool CVellDoc::OnOpenDocument(const QString& path, std::string* reason)
     }
     m_record = std::move(record);
     m_path = QFileInfo(path).absoluteFilePath();
+    m_partialNote = QString::fromStdString(PartialDataNote(*m_record));
     SetTitle(QFileInfo(path).fileName());
     SetModifiedFlag(false);
     return true;
@@ -60,6 +62,7 @@ bool CVellDoc::OnSaveDocument(const QString& path, std::string* reason)
     }
     m_record->formatVersion = kFormatVersion257;
     m_path = QFileInfo(path).absoluteFilePath();
+    m_partialNote = QString::fromStdString(PartialDataNote(*m_record));
     SetTitle(QFileInfo(path).fileName());
     SetModifiedFlag(false);
     return true;
@@ -77,6 +80,14 @@ void CVellDoc::SetTitle(const QString& title)
     if (m_title == title) return;
     m_title = title;
     emit titleChanged(title);
+}
+
+void CVellDoc::RefreshPartialNote()
+{
+    const QString note = m_record ? QString::fromStdString(PartialDataNote(*m_record)) : QString();
+    if (note == m_partialNote) return;
+    m_partialNote = note;
+    emit titleChanged(m_title);
 }
 
 void CVellDoc::SetDownloadTitle()
