@@ -13,6 +13,9 @@ namespace vidi::shell {
 
 namespace {
 
+// A window title names at most this many missing replies and counts the rest.
+constexpr size_t kTitleNoteReplies = 2;
+
 // Wait cursor for the time of a file operation.
 class CWaitCursor {
 public:
@@ -42,7 +45,7 @@ bool CVellDoc::OnOpenDocument(const QString& path, std::string* reason)
     }
     m_record = std::move(record);
     m_path = QFileInfo(path).absoluteFilePath();
-    m_partialNote = QString::fromStdString(PartialDataNote(*m_record));
+    m_partialNote = QString::fromStdString(PartialDataNote(*m_record, kTitleNoteReplies));
     SetTitle(QFileInfo(path).fileName());
     SetModifiedFlag(false);
     return true;
@@ -62,7 +65,7 @@ bool CVellDoc::OnSaveDocument(const QString& path, std::string* reason)
     }
     m_record->formatVersion = kFormatVersion257;
     m_path = QFileInfo(path).absoluteFilePath();
-    m_partialNote = QString::fromStdString(PartialDataNote(*m_record));
+    m_partialNote = QString::fromStdString(PartialDataNote(*m_record, kTitleNoteReplies));
     SetTitle(QFileInfo(path).fileName());
     SetModifiedFlag(false);
     return true;
@@ -84,7 +87,7 @@ void CVellDoc::SetTitle(const QString& title)
 
 void CVellDoc::RefreshPartialNote()
 {
-    const QString note = m_record ? QString::fromStdString(PartialDataNote(*m_record)) : QString();
+    const QString note = m_record ? QString::fromStdString(PartialDataNote(*m_record, kTitleNoteReplies)) : QString();
     if (note == m_partialNote) return;
     m_partialNote = note;
     emit titleChanged(m_title);
