@@ -1,5 +1,6 @@
 #include "grid/qt/cell_painter.h"
 
+#include "grid/qt/edge_batch.h"
 #include "grid/qt/grid_model.h"
 
 #include <QFontMetricsF>
@@ -25,13 +26,6 @@ constexpr int kMaxSpill = 10;
 bool IsTextControl(Control c) { return c == Control::StaticText || c == Control::Edit || c == Control::NumericEdit; }
 
 Pen Stronger(Pen a, Pen b) { return static_cast<int>(a) >= static_cast<int>(b) ? a : b; }
-
-QPen LinePen(Pen pen, qreal pixel)
-{
-    QPen p(Qt::black, pixel, Qt::SolidLine, Qt::FlatCap);
-    if (pen == Pen::Dotted) p.setDashPattern({1, 1});
-    return p;
-}
 
 int TextFlags(const CCellStyle& s, const QString& text)
 {
@@ -211,13 +205,20 @@ CEdgePens EdgePens(const CGrid& grid, const CRange& range, bool firstRow)
     return pens;
 }
 
+QPen EdgeLinePen(Pen pen, qreal pixel)
+{
+    QPen p(Qt::black, pixel, Qt::SolidLine, Qt::FlatCap);
+    if (pen == Pen::Dotted) p.setDashPattern({1, 1});
+    return p;
+}
+
 void PaintEdges(QPainter& painter, const QRectF& rect, const CEdgePens& pens, qreal pixel)
 {
     const qreal h = pixel / 2;
     const qreal l = rect.left() + h, r = rect.right() - h, t = rect.top() + h, b = rect.bottom() - h;
     auto line = [&](Pen pen, QPointF a, QPointF z) {
         if (pen == Pen::None) return;
-        painter.setPen(LinePen(pen, pixel));
+        painter.setPen(EdgeLinePen(pen, pixel));
         painter.drawLine(a, z);
     };
     if (pens.left == Pen::None && pens.top == Pen::None && pens.right == Pen::None && pens.bottom == Pen::None) return;
@@ -274,6 +275,8 @@ void LayoutSpill(CCellPaint& cell, QRectF& textRect, const QPaintDevice* device,
     };
     if (!grid.Value(r, c).empty()) {
         if (cell.range.left != cell.range.right || cell.range.top != cell.range.bottom) return;
+        // Measured only when there is somewhere to run to.
+        if (!CanSpill(grid, r, c) || !FreeForSpill(grid, r, c + 1)) return;
         const int end = SpillEnd(grid, r, c, need(c, cell.font), colWidth);
         for (int k = c + 1; k <= end; ++k) textRect.setRight(textRect.right() + colWidth(k));
         return;
@@ -343,7 +346,8 @@ void PaintCell(QPainter& painter, const CCellPaint& cell, const QRectF& textRect
         break;
     }
     if (cell.selected) painter.fillRect(cell.rect, QColor(51, 153, 255, 60));
-    PaintEdges(painter, cell.rect, EdgePens(grid, cell.range, firstRow), cell.pixel);
+    if (cell.edges) cell.edges->Add(cell.rect, EdgePens(grid, cell.range, firstRow), cell.pixel);
+    else PaintEdges(painter, cell.rect, EdgePens(grid, cell.range, firstRow), cell.pixel);
 }
 
 } // namespace vidi::grid

@@ -227,6 +227,7 @@ void CGridPrinter::PaintPage(QPainter& painter, const CPageRows& rows, int pageN
     qreal y = 0;
     if (rows.HasHeading()) y = PaintRows(painter, rows.headingFirst, rows.headingLast, 0, true);
     PaintRows(painter, rows.first, rows.last, y, !rows.HasHeading());
+    m_edges.Paint(painter);
     painter.restore();
 }
 
@@ -273,10 +274,12 @@ qreal CGridPrinter::PaintRows(QPainter& painter, int first, int last, qreal y, b
             cell.pixel = pixel;
             cell.margin = 2.5 * m_unit;
             cell.images = &m_job.images;
+            cell.edges = &m_edges;
             QRectF textRect = cell.rect;
             LayoutSpill(cell, textRect, m_printer, colWidth, fontOf);
             PaintCell(painter, cell, textRect, top && r == first);
             if (m_job.ranges && (range.bottom > range.top || range.right > range.left)) {
+                m_edges.Paint(painter); // what the range shows lies over the edges drawn so far
                 painter.save();
                 m_job.ranges(painter, range, cell.rect);
                 painter.restore();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "grid/qt/cell_painter.h"
+#include "grid/qt/edge_batch.h"
 
 #include <QString>
 
@@ -88,6 +89,7 @@ private:
     QRectF m_paper;                    // the printable area in device pixels
     std::vector<QFont> m_fonts;
     std::vector<char> m_fontMade;
+    CEdgeBatch m_edges;                // the edges of the page being drawn
     QPrinter* m_printer = nullptr;
 };
 
