@@ -2,6 +2,7 @@
 
 #include "grid/qt/edge_batch.h"
 #include "grid/qt/grid_model.h"
+#include "grid/qt/text_cache.h"
 
 #include <QFontMetricsF>
 #include <QHash>
@@ -34,9 +35,10 @@ int TextFlags(const CCellStyle& s, const QString& text)
     return flags;
 }
 
-void PaintText(QPainter& painter, const CCellStyle& s, const QString& text, const QFont& font, const QRectF& textRect,
-               const QRectF& clip, qreal margin, bool spilled)
+void PaintText(QPainter& painter, const CCellPaint& cell, const CCellStyle& s, const QString& text, const QFont& font,
+               const QRectF& textRect, const QRectF& clip, bool spilled)
 {
+    const qreal margin = cell.margin;
     if (text.isEmpty()) return;
     // Text that stays inside its cell is clipped by drawText itself (only when it does
     // not fit); a clip of our own, which costs on every printed page, only for text
@@ -46,13 +48,18 @@ void PaintText(QPainter& painter, const CCellStyle& s, const QString& text, cons
         painter.save();
         painter.setClipRect(clip, Qt::IntersectClip);
     }
-    painter.setFont(font);
     // A disabled control greys out; a static label keeps its colour.
     const bool grey = !s.enabled && s.control != Control::StaticText;
     painter.setPen(grey ? QColor(128, 128, 128) : ToQColor(s.textColour));
     int flags = TextFlags(s, text);
     if (spilled) flags = (flags & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft; // runs on to the right
-    painter.drawText(textRect.adjusted(margin, 0, -margin, 0), flags, text);
+    const QRectF area = textRect.adjusted(margin, 0, -margin, 0);
+    if (cell.texts) {
+        cell.texts->Draw(painter, font, area, flags, text);
+    } else {
+        painter.setFont(font);
+        painter.drawText(area, flags, text);
+    }
     if (ownClip) painter.restore();
 }
 
@@ -271,7 +278,9 @@ void LayoutSpill(CCellPaint& cell, QRectF& textRect, const QPaintDevice* device,
     const CGrid& grid = *cell.grid;
     const int r = cell.range.top, c = cell.range.left;
     auto need = [&](int col, const QFont& font) {
-        return QFontMetricsF(font, device).horizontalAdvance(QString::fromStdString(grid.Value(r, col))) + 2 * cell.margin;
+        const QString text = QString::fromStdString(grid.Value(r, col));
+        const qreal width = cell.texts ? cell.texts->Width(font, text) : QFontMetricsF(font, device).horizontalAdvance(text);
+        return width + 2 * cell.margin;
     };
     if (!grid.Value(r, c).empty()) {
         if (cell.range.left != cell.range.right || cell.range.top != cell.range.bottom) return;
@@ -332,16 +341,16 @@ void PaintCell(QPainter& painter, const CCellPaint& cell, const QRectF& textRect
             PaintComboArrow(painter, cell, s);
             text.setRight(text.right() - std::min(cell.rect.height(), 14.0 * cell.pixel));
         }
-        PaintText(painter, s, CGridModel::DisplayText(s, data.value), cell.font, text, text, cell.margin, false);
+        PaintText(painter, cell, s, CGridModel::DisplayText(s, data.value), cell.font, text, text, false);
         break;
     }
     default:
         if (!data.value.empty()) {
-            PaintText(painter, s, QString::fromStdString(data.value), cell.font, textRect, cell.rect, cell.margin,
+            PaintText(painter, cell, s, QString::fromStdString(data.value), cell.font, textRect, cell.rect,
                       textRect.width() > cell.rect.width() + 0.5);
         } else if (cell.spillSource > 0) {
-            PaintText(painter, grid.Style(r, cell.spillSource), QString::fromStdString(grid.Value(r, cell.spillSource)),
-                      cell.spillFont, cell.spillRect, cell.rect, cell.margin, true);
+            PaintText(painter, cell, grid.Style(r, cell.spillSource), QString::fromStdString(grid.Value(r, cell.spillSource)),
+                      cell.spillFont, cell.spillRect, cell.rect, true);
         }
         break;
     }

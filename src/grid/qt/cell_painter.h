@@ -20,6 +20,7 @@ class QWidget;
 namespace vidi::grid {
 
 class CEdgeBatch;
+class CTextCache;
 
 // Gives the picture of a bitmap cell by name (a null image when there is none).
 using ImageProvider = std::function<QImage(const QString& name)>;
@@ -67,6 +68,8 @@ struct CCellPaint {
     QFont spillFont;
     // On paper: the edges are gathered here and drawn with the rest of the page.
     CEdgeBatch* edges = nullptr;
+    // On paper: texts are laid out once and measured and drawn from here.
+    CTextCache* texts = nullptr;
 };
 
 // Fill, content and borders of one cell; `textRect` is where its own text is laid out

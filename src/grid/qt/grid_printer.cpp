@@ -118,6 +118,7 @@ int CGridPrinter::Paginate(QPrinter& printer)
     m_unit = res / 72.0;
     m_fonts.clear();
     m_fontMade.clear();
+    m_texts.Reset(&printer);
     // The printable area, inside the margins we keep whatever the printer allows.
     const QPageLayout layout = printer.pageLayout();
     const QRectF full = layout.fullRectPixels(res);
@@ -275,6 +276,7 @@ qreal CGridPrinter::PaintRows(QPainter& painter, int first, int last, qreal y, b
             cell.margin = 2.5 * m_unit;
             cell.images = &m_job.images;
             cell.edges = &m_edges;
+            cell.texts = &m_texts;
             QRectF textRect = cell.rect;
             LayoutSpill(cell, textRect, m_printer, colWidth, fontOf);
             PaintCell(painter, cell, textRect, top && r == first);

@@ -5,6 +5,7 @@
 
 #include "grid/qt/cell_painter.h"
 #include "grid/qt/edge_batch.h"
+#include "grid/qt/text_cache.h"
 
 #include <QString>
 
@@ -90,6 +91,7 @@ private:
     std::vector<QFont> m_fonts;
     std::vector<char> m_fontMade;
     CEdgeBatch m_edges;                // the edges of the page being drawn
+    CTextCache m_texts;                // cell texts laid out for the printer
     QPrinter* m_printer = nullptr;
 };
 
