@@ -74,7 +74,7 @@ qreal CTextCache::Width(const QFont& font, const QString& text) { return Shape(f
 
 void CTextCache::Draw(QPainter& painter, const QFont& font, const QRectF& rect, int flags, const QString& text)
 {
-    if (!OneLine(text, flags) || painter.layoutDirection() != Qt::LeftToRight || text.isRightToLeft()) {
+    if (!OneLine(text, flags) || painter.layoutDirection() == Qt::RightToLeft || text.isRightToLeft()) {
         painter.setFont(font);
         painter.drawText(rect, flags, text);
         return;
