@@ -17,6 +17,10 @@
 
 #include <algorithm>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace vidi::grid {
 namespace {
 
@@ -35,6 +39,30 @@ bool RowHasContent(const CGrid& grid, int r)
     }
     return false;
 }
+
+// The PDF writer compresses every page through buffers of several megabytes. With the
+// C library's starting thresholds the heap hands that memory back to the system after
+// each page and faults it in again for the next, which costs more than drawing the page.
+// Printing sets the thresholds the C library reaches by itself once it has seen buffers
+// of that size (they stay so), and gives the freed memory back when the printout ends.
+class CPrintHeap {
+public:
+    CPrintHeap()
+    {
+#if defined(__GLIBC__)
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+#endif
+    }
+    ~CPrintHeap()
+    {
+#if defined(__GLIBC__)
+        malloc_trim(0);
+#endif
+    }
+    CPrintHeap(const CPrintHeap&) = delete;
+    CPrintHeap& operator=(const CPrintHeap&) = delete;
+};
 
 } // namespace
 
@@ -310,6 +338,7 @@ bool CGridPrinter::Print(QPrinter& printer)
 
 bool CGridPrinter::PrintPages(QPrinter& printer)
 {
+    const CPrintHeap heap;
     Paginate(printer);
     QPainter painter;
     if (!painter.begin(&printer)) return false;
