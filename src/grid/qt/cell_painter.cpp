@@ -55,7 +55,7 @@ void PaintText(QPainter& painter, const CCellPaint& cell, const CCellStyle& s, c
     if (spilled) flags = (flags & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft; // runs on to the right
     const QRectF area = textRect.adjusted(margin, 0, -margin, 0);
     if (cell.texts) {
-        cell.texts->Draw(painter, font, area, flags, text);
+        cell.texts->Draw(painter, font, area, flags, text, ownClip);
     } else {
         painter.setFont(font);
         painter.drawText(area, flags, text);

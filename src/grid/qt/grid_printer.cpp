@@ -256,6 +256,7 @@ void CGridPrinter::PaintPage(QPainter& painter, const CPageRows& rows, int pageN
     qreal y = 0;
     if (rows.HasHeading()) y = PaintRows(painter, rows.headingFirst, rows.headingLast, 0, true);
     PaintRows(painter, rows.first, rows.last, y, !rows.HasHeading());
+    m_texts.Flush(painter);
     m_edges.Paint(painter);
     painter.restore();
 }
@@ -309,7 +310,8 @@ qreal CGridPrinter::PaintRows(QPainter& painter, int first, int last, qreal y, b
             LayoutSpill(cell, textRect, m_printer, colWidth, fontOf);
             PaintCell(painter, cell, textRect, top && r == first);
             if (m_job.ranges && (range.bottom > range.top || range.right > range.left)) {
-                m_edges.Paint(painter); // what the range shows lies over the edges drawn so far
+                m_texts.Flush(painter); // what the range shows lies over the texts and edges drawn so far
+                m_edges.Paint(painter);
                 painter.save();
                 m_job.ranges(painter, range, cell.rect);
                 painter.restore();

@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include <algorithm>
+
 namespace vidi::grid {
 namespace {
 
@@ -23,7 +25,39 @@ void CTextCache::Reset(const QPaintDevice* device)
 {
     m_device = device;
     m_fonts.clear();
+    m_pending.clear();
     m_count = 0;
+}
+
+void CTextCache::Hold(const QColor& colour, const QPointF& origin, const QList<QGlyphRun>& runs)
+{
+    for (const QGlyphRun& run : runs) {
+        const QRawFont font = run.rawFont();
+        auto it = std::find_if(m_pending.begin(), m_pending.end(),
+                               [&](const CPending& p) { return p.colour == colour && p.font == font; });
+        if (it == m_pending.end()) {
+            m_pending.push_back({font, colour, {}, {}});
+            it = m_pending.end() - 1;
+        }
+        it->glyphs += run.glyphIndexes();
+        for (const QPointF& at : run.positions()) it->positions.push_back(origin + at);
+    }
+}
+
+void CTextCache::Flush(QPainter& painter)
+{
+    if (m_pending.empty()) return;
+    const QPen pen = painter.pen();
+    for (CPending& p : m_pending) {
+        QGlyphRun run;
+        run.setRawFont(p.font);
+        run.setGlyphIndexes(p.glyphs);
+        run.setPositions(p.positions);
+        painter.setPen(p.colour);
+        painter.drawGlyphRun(QPointF(0, 0), run);
+    }
+    m_pending.clear();
+    painter.setPen(pen);
 }
 
 const CTextCache::CShaped& CTextCache::Shape(const QFont& font, const QString& text)
@@ -72,7 +106,7 @@ const CTextCache::CShaped& CTextCache::Shape(const QFont& font, const QString& t
 
 qreal CTextCache::Width(const QFont& font, const QString& text) { return Shape(font, text).advance; }
 
-void CTextCache::Draw(QPainter& painter, const QFont& font, const QRectF& rect, int flags, const QString& text)
+void CTextCache::Draw(QPainter& painter, const QFont& font, const QRectF& rect, int flags, const QString& text, bool now)
 {
     if (!OneLine(text, flags) || painter.layoutDirection() == Qt::RightToLeft || text.isRightToLeft()) {
         painter.setFont(font);
@@ -94,11 +128,15 @@ void CTextCache::Draw(QPainter& painter, const QFont& font, const QRectF& rect, 
     // Clipped to the rectangle only when the text does not fit in it.
     const QRectF bounds(rect.x() + boundsX, rect.y() + yoff, shaped.width, shaped.height);
     const bool clip = !rect.contains(bounds);
+    const QPointF origin(rect.x() + xoff, rect.y() + yoff);
+    if (!clip && !now) {
+        Hold(painter.pen().color(), origin, shaped.runs);
+        return;
+    }
     if (clip) {
         painter.save();
         painter.setClipRect(rect, Qt::IntersectClip);
     }
-    const QPointF origin(rect.x() + xoff, rect.y() + yoff);
     for (const QGlyphRun& run : shaped.runs) painter.drawGlyphRun(origin, run);
     if (clip) painter.restore();
 }
