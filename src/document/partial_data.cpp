@@ -2,6 +2,8 @@
 
 #include "data/format.h"
 
+#include <algorithm>
+
 namespace vidi {
 namespace {
 
@@ -72,12 +74,16 @@ std::vector<std::string> MissingGeneralReplies(const CSentrova& r)
     return missing;
 }
 
-std::string PartialDataNote(const CSentrova& r)
+std::string PartialDataNote(const CSentrova& r, size_t named)
 {
     const std::vector<std::string> missing = MissingGeneralReplies(r);
     if (missing.empty()) return {};
+    // At least one reply is named; counting a single one would not be shorter than naming it.
+    named = std::max<size_t>(named, 1);
+    if (named >= missing.size() - 1) named = missing.size();
     std::string note = "general information incomplete: ";
-    for (size_t i = 0; i < missing.size(); ++i) note += (i ? ", no " : "no ") + missing[i];
+    for (size_t i = 0; i < named; ++i) note += (i ? ", no " : "no ") + missing[i];
+    if (named < missing.size()) note += Format(" and %d more", static_cast<int>(missing.size() - named));
     return note;
 }
 

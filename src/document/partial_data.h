@@ -8,6 +8,7 @@
 
 #include "data/sentrova.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ std::vector<std::string> MissingGeneralReplies(const CSentrova& record);
 
 // One line for a title, a summary or a dump: "general information incomplete: no model
 // and firmware version, no alarm settings of sensor 2", or "" when nothing is missing.
-std::string PartialDataNote(const CSentrova& record);
+// With `named`, at most that many replies are named and the rest counted ("... and 15 more").
+std::string PartialDataNote(const CSentrova& record, size_t named = SIZE_MAX);
 
 } // namespace vidi

@@ -148,7 +148,10 @@ QString CChildFrame::DisplayTitle() const
     const QString title = m_doc->Title();
     if (m_doc->PathName().isEmpty()) return title;
     const QString file = QFileInfo(m_doc->PathName()).fileName();
-    return title.isEmpty() || title == file ? file : file + QStringLiteral(" - ") + title;
+    QString shown = title.isEmpty() || title == file ? file : file + QStringLiteral(" - ") + title;
+    // A file does not keep the incomplete flags; what its replies show stands in the title.
+    if (!m_doc->PartialNote().isEmpty()) shown += QStringLiteral(" - ") + m_doc->PartialNote();
+    return shown;
 }
 
 CChildFrame::~CChildFrame()
@@ -293,41 +296,35 @@ void CChildFrame::OnUpdateGeneral()
     CSentrova& record = *m_doc->Record();
     IMessages& messages = m_app.Messages();
     bool shown = false;
-    bool changed = false;
-    if (m_app.OperationRunning()) return;
-    m_app.SetAutoDetect(false);
-    std::optional<CVellApp::COperationScope> operation(std::in_place, m_app);
     std::optional<CInstrumentIdentity> other;
-    if (m_app.EnsurePortOpen()) {
+    m_app.Operations().Run(this, [&](COperation& operation) {
         // The replies go into a copy, which the document takes only when its own instrument
         // answered: a failed read or another instrument leaves the document as it was.
         CSentrova update = record;
         update.incompleteFlags &= ~uint32_t(kIncompleteGeneral);
         const CInstrumentIdentity expected = IdentityOf(record);
-        const CTransferOutcome outcome =
-            m_app.Transfers().Run(TransferKind::GeneralInformation, update, this, &expected);
+        const CTransferOutcome outcome = operation.Run(TransferKind::GeneralInformation, update, &expected);
         const bool partial = outcome.ok ? (update.incompleteFlags & kIncompleteGeneral) != 0 : update.incompleteFlags != 0;
         if (outcome.otherInstrument) {
             other = outcome.found;
-        } else if (outcome.ok || (outcome.cancelled && !outcome.transferIncomplete)) {
-            if (outcome.ok || partial) {
-                record = std::move(update);
-                changed = true;
-                m_doc->SetModifiedFlag();
-            }
-            if (partial) {
-                messages.Tell(kIncomplete, MsgIcon::Information);
-                m_doc->SetDownloadTitle();
-            }
-            if (changed) shown = SwitchView(cmd::kPageGeneral);
-        } else {
-            messages.Tell(kUnableToRead, MsgIcon::Warning);
+            return;
         }
-    }
-    if (changed && record.incompleteFlags == 0) ApplyCompleteTitle();
-    m_app.ClosePort();
-    operation.reset();
-    m_app.SetAutoDetect(true);
+        if (!outcome.ok && !(outcome.cancelled && !outcome.transferIncomplete)) {
+            messages.Tell(kUnableToRead, MsgIcon::Warning);
+            return;
+        }
+        if (!outcome.ok && !partial) return; // cancelled before anything arrived
+        record = std::move(update);
+        m_doc->SetModifiedFlag();
+        m_doc->RefreshPartialNote();
+        if (partial) {
+            messages.Tell(kIncomplete, MsgIcon::Information);
+            m_doc->SetDownloadTitle();
+        } else if (record.incompleteFlags == 0) {
+            ApplyCompleteTitle();
+        }
+        shown = SwitchView(cmd::kPageGeneral);
+    });
     if (shown) {
         m_doc->currentChart = -1;
         m_currentPage = cmd::kPageGeneral;
@@ -356,12 +353,9 @@ bool CChildFrame::RunDatalogUpdate(TransferKind kind)
     const bool periodic = kind == TransferKind::PeriodicDatalog;
     const uint32_t flag = periodic ? kIncompletePeriodic : kIncompleteSession;
     CSentrova& record = *m_doc->Record();
-    bool result = false;
-    if (m_app.OperationRunning()) return false;
-    m_app.SetAutoDetect(false);
-    std::optional<CVellApp::COperationScope> operation(std::in_place, m_app);
+    bool taken = false;
     std::optional<CInstrumentIdentity> other;
-    if (m_app.EnsurePortOpen()) {
+    m_app.Operations().Run(this, [&](COperation& operation) {
         // The log is read into a copy of the record whose log starts empty. The document's
         // log (items, raw copies, incomplete flag) is replaced only by a complete read or
         // by partial data the user accepts; anything else leaves the document as it was.
@@ -369,34 +363,31 @@ bool CChildFrame::RunDatalogUpdate(TransferKind kind)
         periodic ? update.ClearPeriodicData() : update.ClearSessionData();
         update.incompleteFlags &= ~flag;
         const CInstrumentIdentity expected = IdentityOf(record);
-        const CTransferOutcome outcome = m_app.Transfers().Run(kind, update, this, &expected);
+        const CTransferOutcome outcome = operation.Run(kind, update, &expected);
         const bool gotData = update.Buffer(periodic ? BufferId::Periodic : BufferId::Session).Count() > 0;
         if (outcome.otherInstrument) {
             other = outcome.found;
         } else if (outcome.ok) {
             update.incompleteFlags &= ~flag;
             record = std::move(update);
-            m_doc->SetModifiedFlag();
-            result = true;
+            taken = true;
         } else if (gotData && (outcome.cancelled || (update.incompleteFlags & flag) != 0)) {
             if (m_app.Messages().Show(kAskPartial, MsgIcon::Question, MsgButtons::OkCancel) == MsgAnswer::Ok) {
                 update.incompleteFlags |= flag;
                 record = std::move(update);
                 m_doc->SetTitle(QString::fromStdString(
                     Format("p%08d DATA DOWNLOAD INCOMPLETE", static_cast<int>(record.general.serialNumber))));
-                m_doc->SetModifiedFlag();
-                result = true;
+                taken = true;
             }
         } else if (!outcome.cancelled) {
             m_app.Messages().Tell(kUnableToRead, MsgIcon::Warning);
         }
-    }
-    m_app.ClosePort();
-    if (result && record.incompleteFlags == 0) ApplyCompleteTitle();
-    operation.reset();
-    m_app.SetAutoDetect(true);
+        if (!taken) return;
+        m_doc->SetModifiedFlag();
+        if (record.incompleteFlags == 0) ApplyCompleteTitle();
+    });
     if (other) OfferOtherInstrument(*other);
-    return result;
+    return taken;
 }
 
 void CChildFrame::OnUpdatePeriodic()

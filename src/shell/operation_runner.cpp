@@ -1,8 +1,8 @@
 #include "shell/operation_runner.h"
 
+#include "shell/transfer_host.h"
 #include "shell/vell_app.h"
-
-#include <optional>
+#include "vidi/port_manager.h"
 
 namespace vidi::shell {
 
@@ -12,7 +12,10 @@ OperationStatus StatusOf(const CTransferOutcome& outcome)
     return outcome.cancelled ? OperationStatus::Cancelled : OperationStatus::Failed;
 }
 
-CTransferOutcome COperation::Run(TransferKind kind, CSentrova& record) { return m_app.Transfers().Run(kind, record, m_parent); }
+CTransferOutcome COperation::Run(TransferKind kind, CSentrova& record, const CInstrumentIdentity* expected)
+{
+    return m_app.Transfers().Run(kind, record, m_parent, expected);
+}
 
 CTransferOutcome COperation::Run(CThreadDlg& transfer, CSentrova& record)
 {
@@ -45,6 +48,31 @@ OperationStatus COperationRunner::RunTransfer(CThreadDlg& transfer, CSentrova& r
     if (!Run(parent, [&](COperation& operation) { status = StatusOf(operation.Run(transfer, record)); }))
         return OperationStatus::Busy;
     return status;
+}
+
+std::optional<CDownloadOutcome> COperationRunner::RunNewConnection(QWidget* parent,
+                                                                   const CreateDocumentFn& createDocument)
+{
+    if (m_app.OperationRunning()) return std::nullopt;
+    CVellApp::COperationScope operation(m_app);
+    // The poller lets go of the port, which stays open; then the link reads the current settings.
+    CPortManager& link = *m_app.m_portManager;
+    if (m_app.m_autoDetectRunning) {
+        m_app.m_autoDetectRunning = false;
+        link.SetAutoDetect(false);
+        emit m_app.autoDetectChanged(false);
+    }
+    m_app.SyncLinkSettings();
+    CTransferHost host(parent, m_app.transferHooks);
+    CVellApp::CHostScope hostScope(m_app, host);
+    CDownloadOutcome outcome = RunNewConnectionDownload(link, host, createDocument);
+    if (link.IsOpen() && m_app.m_link.autoDetect && !m_app.m_closeRequested) {
+        m_app.m_autoDetectRunning = true;
+        emit m_app.autoDetectChanged(true);
+    } else {
+        link.SetAutoDetect(false);
+    }
+    return outcome;
 }
 
 } // namespace vidi::shell

@@ -5,8 +5,10 @@
 #pragma once
 
 #include "shell/transfer_runner.h"
+#include "vidi/new_connection.h"
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -35,8 +37,8 @@ OperationStatus StatusOf(const CTransferOutcome& outcome);
 class COperation {
 public:
     COperation(CVellApp& app, QWidget* parent) : m_app(app), m_parent(parent) {}
-    // One of the Update commands' transfers.
-    CTransferOutcome Run(TransferKind kind, CSentrova& record);
+    // One of the Update commands' transfers; with `expected`, only that instrument is read.
+    CTransferOutcome Run(TransferKind kind, CSentrova& record, const CInstrumentIdentity* expected = nullptr);
     // Any transfer, made by the caller with its inputs.
     CTransferOutcome Run(CThreadDlg& transfer, CSentrova& record);
 
@@ -57,6 +59,12 @@ public:
 
     // One transfer made by the caller on `record`, in the frame.
     OperationStatus RunTransfer(CThreadDlg& transfer, CSentrova& record, QWidget* parent);
+
+    // File, New (also what auto-detection runs): the new-connection download, transfer
+    // windows over `parent`, handing the record to `createDocument`. The link opens and
+    // closes the port itself and resumes polling when the setting is on; the frame follows
+    // it. Nothing when another operation is running.
+    std::optional<CDownloadOutcome> RunNewConnection(QWidget* parent, const CreateDocumentFn& createDocument);
 
 private:
     CVellApp& m_app;

@@ -165,6 +165,9 @@ signals:
     void documentClosed(uint32_t serial);
 
 private:
+    // The operation frame stops and resumes polling and reads the link settings.
+    friend class COperationRunner;
+
     std::unique_ptr<QSettings> OpenStore() const;
     void GrantAccess(uint32_t flag);
     // Copies the settings the link reads (only while no worker runs).

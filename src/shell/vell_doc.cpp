@@ -2,6 +2,7 @@
 
 #include "data/format.h"
 #include "document/document_file.h"
+#include "document/partial_data.h"
 
 #include <QApplication>
 #include <QDir>
@@ -11,6 +12,9 @@
 namespace vidi::shell {
 
 namespace {
+
+// A window title names at most this many missing replies and counts the rest.
+constexpr size_t kTitleNoteReplies = 2;
 
 // Wait cursor for the time of a file operation.
 class CWaitCursor {
@@ -41,6 +45,7 @@ bool CVellDoc::OnOpenDocument(const QString& path, std::string* reason)
     }
     m_record = std::move(record);
     m_path = QFileInfo(path).absoluteFilePath();
+    m_partialNote = QString::fromStdString(PartialDataNote(*m_record, kTitleNoteReplies));
     SetTitle(QFileInfo(path).fileName());
     SetModifiedFlag(false);
     return true;
@@ -60,6 +65,7 @@ bool CVellDoc::OnSaveDocument(const QString& path, std::string* reason)
     }
     m_record->formatVersion = kFormatVersion257;
     m_path = QFileInfo(path).absoluteFilePath();
+    m_partialNote = QString::fromStdString(PartialDataNote(*m_record, kTitleNoteReplies));
     SetTitle(QFileInfo(path).fileName());
     SetModifiedFlag(false);
     return true;
@@ -77,6 +83,14 @@ void CVellDoc::SetTitle(const QString& title)
     if (m_title == title) return;
     m_title = title;
     emit titleChanged(title);
+}
+
+void CVellDoc::RefreshPartialNote()
+{
+    const QString note = m_record ? QString::fromStdString(PartialDataNote(*m_record, kTitleNoteReplies)) : QString();
+    if (note == m_partialNote) return;
+    m_partialNote = note;
+    emit titleChanged(m_title);
 }
 
 void CVellDoc::SetDownloadTitle()

@@ -35,6 +35,11 @@ public:
     // incomplete flag of the record is set.
     void SetDownloadTitle();
     const QString& PathName() const { return m_path; }
+    // What a document kept in a file can tell about an incomplete download ("general
+    // information incomplete: no ..."), empty when nothing shows; the window title carries it.
+    const QString& PartialNote() const { return m_partialNote; }
+    // Works the note out again after the record changed (an update); titleChanged when it did.
+    void RefreshPartialNote();
 
     // The file name Save As proposes: the document's own file, else "p%08d.qvd" with the
     // serial number in `directory`.
@@ -52,6 +57,7 @@ private:
     std::unique_ptr<CSentrova> m_record;
     QString m_title;
     QString m_path;
+    QString m_partialNote;
     bool m_modified = false;
 };
 

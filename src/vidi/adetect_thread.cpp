@@ -1,5 +1,6 @@
 #include "vidi/adetect_thread.h"
 
+#include "data/byte_order.h"
 #include "vidi/command_catalogue.h"
 #include "vidi/status.h"
 
@@ -70,7 +71,7 @@ void CADetectThread::DoTransfer()
         PrepareRequest(cmd::kIdentify, 12);
         if (Exchange() == kOk) {
             // Data bytes 9..11 (reply bytes 14..16): the serial number, high byte first.
-            const uint32_t serial = (uint32_t(reply[14]) << 16) | (uint32_t(reply[15]) << 8) | reply[16];
+            const uint32_t serial = Be24(reply.data() + 14);
             Answered(&serial);
             NotifyInstrumentFound(serial);
         } else if (!IsCancelled()) {

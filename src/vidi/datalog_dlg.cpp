@@ -1,5 +1,6 @@
 #include "vidi/datalog_dlg.h"
 
+#include "data/byte_order.h"
 #include "vidi/command_catalogue.h"
 #include "vidi/status.h"
 
@@ -102,7 +103,7 @@ int CDatalogDlg::DownloadChunk(uint16_t code, int frameLength, std::array<uint8_
             const uint8_t* d = DecoderData();
             m_headerStatus = d[2];
             if (m_headerStatus == 0 && m_remaining == 0) {
-                m_remaining = m_total = d[3] << 8 | d[4];
+                m_remaining = m_total = Be16(d + 3);
                 SetProgressRange(m_total + m_total / 10);
                 if (m_total == 0) m_chunk = 0;
                 if (static_cast<size_t>(m_total) < m_taken.size()) {

@@ -153,6 +153,35 @@ TEST(WindowTitles, CarryTheFileNameAndNeverRepeat)
     EXPECT_TRUE(b->windowTitle().endsWith(":2")) << b->windowTitle().toStdString();
 }
 
+// A file keeps no incomplete flags: a reopened document whose general information lacks
+// replies says so in its title until an update brings them.
+TEST(WindowTitles, AReopenedPartialDocumentSaysWhatItLacks)
+{
+    PageShell s;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("partial.qvd");
+    CSentrova& record = *s.child->Document().Record();
+    const int second = record.general.installed[1];
+    std::erase_if(record.Buffer(BufferId::Sensor).Items(),
+                  [&](const CBufferItem& c) { return c.Code() == 0x0201 && c.Data()[0] == second; });
+    s.app.saveFileNamePrompt = [&](const QString&) { return path; };
+    ASSERT_TRUE(s.app.DoSave(s.child->Document(), true));
+    s.child->close();
+
+    CVellDoc* reopened = s.app.OpenDocumentFile(path);
+    ASSERT_NE(reopened, nullptr);
+    CChildFrame* child = s.Frame().Children().back();
+    ASSERT_EQ(&child->Document(), reopened);
+    EXPECT_EQ(child->windowTitle().toStdString(),
+              "partial.qvd - general information incomplete: no alarm settings of sensor " + std::to_string(second));
+
+    // An update that reads every reply clears the note.
+    s.runner.action = [](TransferKind, CSentrova& update) { sim::FillSampleRecord(update, 0, 0); };
+    child->OnUpdateGeneral();
+    EXPECT_EQ(child->windowTitle().toStdString(),
+              Format("partial.qvd - p%08d", int(reopened->Record()->general.serialNumber)));
+}
+
 TEST(PageFiles, PrintoutsAndExportsAreNamedAfterTheInstrumentAndPage)
 {
     QTemporaryDir dir;

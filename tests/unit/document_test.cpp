@@ -423,4 +423,12 @@ TEST(PartialData, MissingGeneralRepliesAreNamed)
     CSentrova bare;
     bare.instrumentId = 1;
     EXPECT_EQ(PartialDataNote(bare), "general information incomplete: no name and serial number, no model and firmware version");
+    // A title names a few and counts the rest; counting a single one would be no shorter.
+    EXPECT_EQ(PartialDataNote(bare, 1), PartialDataNote(bare));
+    EXPECT_EQ(PartialDataNote(bare, 0), "general information incomplete: no name and serial number, no model and firmware version");
+    std::erase_if(sensor, [](const CBufferItem& c) { return c.Code() == 0x030A; });
+    const size_t missing = MissingGeneralReplies(r).size();
+    ASSERT_GT(missing, 3u);
+    EXPECT_EQ(PartialDataNote(r, 1),
+              "general information incomplete: no datalog options and " + std::to_string(missing - 1) + " more");
 }
