@@ -34,9 +34,9 @@ void CEdgeBatch::Add(const QRectF& rect, const CEdgePens& pens, qreal pixel)
     AddLine(pens.bottom, pixel, false, rect.bottom() - h, rect.left(), rect.right());
 }
 
-void CEdgeBatch::Paint(QPainter& painter)
+int CEdgeBatch::Paint(QPainter& painter)
 {
-    if (m_segments.empty()) return;
+    if (m_segments.empty()) return 0;
     auto key = [](const CSegment& s) {
         return std::make_tuple(static_cast<int>(s.pen), s.pixel, s.vertical, std::llround(s.at / kJoin), s.from);
     };
@@ -45,10 +45,12 @@ void CEdgeBatch::Paint(QPainter& painter)
     const bool smooth = painter.testRenderHint(QPainter::Antialiasing);
     if (smooth) painter.setRenderHint(QPainter::Antialiasing, false);
     std::vector<QLineF> lines;
+    int drawn = 0;
     auto flush = [&](const CSegment& group) {
         if (lines.empty()) return;
         painter.setPen(EdgeLinePen(group.pen, group.pixel));
         painter.drawLines(lines.data(), static_cast<int>(lines.size()));
+        drawn += static_cast<int>(lines.size());
         lines.clear();
     };
     auto toLine = [](const CSegment& s) {
@@ -70,6 +72,7 @@ void CEdgeBatch::Paint(QPainter& painter)
     flush(run);
     if (smooth) painter.setRenderHint(QPainter::Antialiasing, true);
     m_segments.clear();
+    return drawn;
 }
 
 } // namespace vidi::grid

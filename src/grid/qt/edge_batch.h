@@ -21,8 +21,8 @@ public:
     // The edges of one cell (as PaintEdges would draw them inside `rect`).
     void Add(const QRectF& rect, const CEdgePens& pens, qreal pixel);
     bool Empty() const { return m_segments.empty(); }
-    // Draws every edge gathered so far and forgets them.
-    void Paint(QPainter& painter);
+    // Draws every edge gathered so far and forgets them; returns the lines drawn.
+    int Paint(QPainter& painter);
 
 private:
     struct CSegment {
