@@ -163,18 +163,34 @@ void BM_PrintPeriodicPageToPdf(benchmark::State& state)
 }
 BENCHMARK(BM_PrintPeriodicPageToPdf)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
 
-// Print Preview of the largest periodic log: from opening it to its first page drawn.
+// Counts the paints of a widget.
+class CPaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// Print Preview of the largest periodic log: from opening it to its first page drawn
+// (the window shown and its first paint done).
 void BM_PreviewFirstPage(benchmark::State& state)
 {
     const vidi::grid::CGrid& grid = PeriodicPage();
     int pages = 0;
+    CPaintCounter counter;
     for (auto _ : state) {
         vidi::grid::CGridPreview preview(grid, SampleJob());
-        preview.show();
         auto* pageArea = preview.findChild<QAbstractScrollArea*>(QStringLiteral("previewPages"));
-        pageArea->viewport()->repaint();
-        pages = preview.PageCount();
+        pageArea->viewport()->installEventFilter(&counter);
+        counter.paints = 0;
+        preview.show();
+        for (int i = 0; i < 100 && counter.paints == 0; ++i) QApplication::processEvents();
         state.PauseTiming();
+        if (counter.paints == 0) state.SkipWithError("the preview drew no page");
+        pages = preview.PageCount();
         preview.hide();
         QApplication::processEvents();
         state.ResumeTiming();

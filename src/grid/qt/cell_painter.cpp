@@ -1,6 +1,8 @@
 #include "grid/qt/cell_painter.h"
 
+#include "grid/qt/edge_batch.h"
 #include "grid/qt/grid_model.h"
+#include "grid/qt/text_cache.h"
 
 #include <QFontMetricsF>
 #include <QHash>
@@ -26,13 +28,6 @@ bool IsTextControl(Control c) { return c == Control::StaticText || c == Control:
 
 Pen Stronger(Pen a, Pen b) { return static_cast<int>(a) >= static_cast<int>(b) ? a : b; }
 
-QPen LinePen(Pen pen, qreal pixel)
-{
-    QPen p(Qt::black, pixel, Qt::SolidLine, Qt::FlatCap);
-    if (pen == Pen::Dotted) p.setDashPattern({1, 1});
-    return p;
-}
-
 int TextFlags(const CCellStyle& s, const QString& text)
 {
     int flags = static_cast<int>(AlignmentOf(s));
@@ -40,9 +35,10 @@ int TextFlags(const CCellStyle& s, const QString& text)
     return flags;
 }
 
-void PaintText(QPainter& painter, const CCellStyle& s, const QString& text, const QFont& font, const QRectF& textRect,
-               const QRectF& clip, qreal margin, bool spilled)
+void PaintText(QPainter& painter, const CCellPaint& cell, const CCellStyle& s, const QString& text, const QFont& font,
+               const QRectF& textRect, const QRectF& clip, bool spilled)
 {
+    const qreal margin = cell.margin;
     if (text.isEmpty()) return;
     // Text that stays inside its cell is clipped by drawText itself (only when it does
     // not fit); a clip of our own, which costs on every printed page, only for text
@@ -52,13 +48,18 @@ void PaintText(QPainter& painter, const CCellStyle& s, const QString& text, cons
         painter.save();
         painter.setClipRect(clip, Qt::IntersectClip);
     }
-    painter.setFont(font);
     // A disabled control greys out; a static label keeps its colour.
     const bool grey = !s.enabled && s.control != Control::StaticText;
     painter.setPen(grey ? QColor(128, 128, 128) : ToQColor(s.textColour));
     int flags = TextFlags(s, text);
     if (spilled) flags = (flags & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft; // runs on to the right
-    painter.drawText(textRect.adjusted(margin, 0, -margin, 0), flags, text);
+    const QRectF area = textRect.adjusted(margin, 0, -margin, 0);
+    if (cell.texts) {
+        cell.texts->Draw(painter, font, area, flags, text, ownClip);
+    } else {
+        painter.setFont(font);
+        painter.drawText(area, flags, text);
+    }
     if (ownClip) painter.restore();
 }
 
@@ -211,13 +212,20 @@ CEdgePens EdgePens(const CGrid& grid, const CRange& range, bool firstRow)
     return pens;
 }
 
+QPen EdgeLinePen(Pen pen, qreal pixel)
+{
+    QPen p(Qt::black, pixel, Qt::SolidLine, Qt::FlatCap);
+    if (pen == Pen::Dotted) p.setDashPattern({1, 1});
+    return p;
+}
+
 void PaintEdges(QPainter& painter, const QRectF& rect, const CEdgePens& pens, qreal pixel)
 {
     const qreal h = pixel / 2;
     const qreal l = rect.left() + h, r = rect.right() - h, t = rect.top() + h, b = rect.bottom() - h;
     auto line = [&](Pen pen, QPointF a, QPointF z) {
         if (pen == Pen::None) return;
-        painter.setPen(LinePen(pen, pixel));
+        painter.setPen(EdgeLinePen(pen, pixel));
         painter.drawLine(a, z);
     };
     if (pens.left == Pen::None && pens.top == Pen::None && pens.right == Pen::None && pens.bottom == Pen::None) return;
@@ -270,10 +278,14 @@ void LayoutSpill(CCellPaint& cell, QRectF& textRect, const QPaintDevice* device,
     const CGrid& grid = *cell.grid;
     const int r = cell.range.top, c = cell.range.left;
     auto need = [&](int col, const QFont& font) {
-        return QFontMetricsF(font, device).horizontalAdvance(QString::fromStdString(grid.Value(r, col))) + 2 * cell.margin;
+        const QString text = QString::fromStdString(grid.Value(r, col));
+        const qreal width = cell.texts ? cell.texts->Width(font, text) : QFontMetricsF(font, device).horizontalAdvance(text);
+        return width + 2 * cell.margin;
     };
     if (!grid.Value(r, c).empty()) {
         if (cell.range.left != cell.range.right || cell.range.top != cell.range.bottom) return;
+        // Measured only when there is somewhere to run to.
+        if (!CanSpill(grid, r, c) || !FreeForSpill(grid, r, c + 1)) return;
         const int end = SpillEnd(grid, r, c, need(c, cell.font), colWidth);
         for (int k = c + 1; k <= end; ++k) textRect.setRight(textRect.right() + colWidth(k));
         return;
@@ -329,21 +341,22 @@ void PaintCell(QPainter& painter, const CCellPaint& cell, const QRectF& textRect
             PaintComboArrow(painter, cell, s);
             text.setRight(text.right() - std::min(cell.rect.height(), 14.0 * cell.pixel));
         }
-        PaintText(painter, s, CGridModel::DisplayText(s, data.value), cell.font, text, text, cell.margin, false);
+        PaintText(painter, cell, s, CGridModel::DisplayText(s, data.value), cell.font, text, text, false);
         break;
     }
     default:
         if (!data.value.empty()) {
-            PaintText(painter, s, QString::fromStdString(data.value), cell.font, textRect, cell.rect, cell.margin,
+            PaintText(painter, cell, s, QString::fromStdString(data.value), cell.font, textRect, cell.rect,
                       textRect.width() > cell.rect.width() + 0.5);
         } else if (cell.spillSource > 0) {
-            PaintText(painter, grid.Style(r, cell.spillSource), QString::fromStdString(grid.Value(r, cell.spillSource)),
-                      cell.spillFont, cell.spillRect, cell.rect, cell.margin, true);
+            PaintText(painter, cell, grid.Style(r, cell.spillSource), QString::fromStdString(grid.Value(r, cell.spillSource)),
+                      cell.spillFont, cell.spillRect, cell.rect, true);
         }
         break;
     }
     if (cell.selected) painter.fillRect(cell.rect, QColor(51, 153, 255, 60));
-    PaintEdges(painter, cell.rect, EdgePens(grid, cell.range, firstRow), cell.pixel);
+    if (cell.edges) cell.edges->Add(cell.rect, EdgePens(grid, cell.range, firstRow), cell.pixel);
+    else PaintEdges(painter, cell.rect, EdgePens(grid, cell.range, firstRow), cell.pixel);
 }
 
 } // namespace vidi::grid

@@ -14,9 +14,13 @@
 
 class QPaintDevice;
 class QPainter;
+class QPen;
 class QWidget;
 
 namespace vidi::grid {
+
+class CEdgeBatch;
+class CTextCache;
 
 // Gives the picture of a bitmap cell by name (a null image when there is none).
 using ImageProvider = std::function<QImage(const QString& name)>;
@@ -36,6 +40,8 @@ struct CEdgePens {
 CEdgePens EdgePens(const CGrid& grid, const CRange& range, bool firstRow);
 // Draws the pens inside `rect`, each `pixel` wide, black.
 void PaintEdges(QPainter& painter, const QRectF& rect, const CEdgePens& pens, qreal pixel);
+// The black pen of an edge, `pixel` wide.
+QPen EdgeLinePen(Pen pen, qreal pixel);
 
 // Whether a cell's text may run over empty cells to its right.
 bool CanSpill(const CGrid& grid, int r, int c);
@@ -60,6 +66,10 @@ struct CCellPaint {
     int spillSource = 0;
     QRectF spillRect;
     QFont spillFont;
+    // On paper: the edges are gathered here and drawn with the rest of the page.
+    CEdgeBatch* edges = nullptr;
+    // On paper: texts are laid out once and measured and drawn from here.
+    CTextCache* texts = nullptr;
 };
 
 // Fill, content and borders of one cell; `textRect` is where its own text is laid out

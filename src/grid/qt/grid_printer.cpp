@@ -17,6 +17,10 @@
 
 #include <algorithm>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace vidi::grid {
 namespace {
 
@@ -35,6 +39,30 @@ bool RowHasContent(const CGrid& grid, int r)
     }
     return false;
 }
+
+// The PDF writer compresses every page through buffers of several megabytes. With the
+// C library's starting thresholds the heap hands that memory back to the system after
+// each page and faults it in again for the next, which costs more than drawing the page.
+// Printing sets the thresholds the C library reaches by itself once it has seen buffers
+// of that size (they stay so), and gives the freed memory back when the printout ends.
+class CPrintHeap {
+public:
+    CPrintHeap()
+    {
+#if defined(__GLIBC__)
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+#endif
+    }
+    ~CPrintHeap()
+    {
+#if defined(__GLIBC__)
+        malloc_trim(0);
+#endif
+    }
+    CPrintHeap(const CPrintHeap&) = delete;
+    CPrintHeap& operator=(const CPrintHeap&) = delete;
+};
 
 } // namespace
 
@@ -118,6 +146,7 @@ int CGridPrinter::Paginate(QPrinter& printer)
     m_unit = res / 72.0;
     m_fonts.clear();
     m_fontMade.clear();
+    m_texts.Reset(&printer);
     // The printable area, inside the margins we keep whatever the printer allows.
     const QPageLayout layout = printer.pageLayout();
     const QRectF full = layout.fullRectPixels(res);
@@ -227,6 +256,8 @@ void CGridPrinter::PaintPage(QPainter& painter, const CPageRows& rows, int pageN
     qreal y = 0;
     if (rows.HasHeading()) y = PaintRows(painter, rows.headingFirst, rows.headingLast, 0, true);
     PaintRows(painter, rows.first, rows.last, y, !rows.HasHeading());
+    m_texts.Flush(painter);
+    m_edges.Paint(painter);
     painter.restore();
 }
 
@@ -273,10 +304,14 @@ qreal CGridPrinter::PaintRows(QPainter& painter, int first, int last, qreal y, b
             cell.pixel = pixel;
             cell.margin = 2.5 * m_unit;
             cell.images = &m_job.images;
+            cell.edges = &m_edges;
+            cell.texts = &m_texts;
             QRectF textRect = cell.rect;
             LayoutSpill(cell, textRect, m_printer, colWidth, fontOf);
             PaintCell(painter, cell, textRect, top && r == first);
             if (m_job.ranges && (range.bottom > range.top || range.right > range.left)) {
+                m_texts.Flush(painter); // what the range shows lies over the texts and edges drawn so far
+                m_edges.Paint(painter);
                 painter.save();
                 m_job.ranges(painter, range, cell.rect);
                 painter.restore();
@@ -305,6 +340,7 @@ bool CGridPrinter::Print(QPrinter& printer)
 
 bool CGridPrinter::PrintPages(QPrinter& printer)
 {
+    const CPrintHeap heap;
     Paginate(printer);
     QPainter painter;
     if (!painter.begin(&printer)) return false;

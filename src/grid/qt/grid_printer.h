@@ -4,6 +4,8 @@
 #pragma once
 
 #include "grid/qt/cell_painter.h"
+#include "grid/qt/edge_batch.h"
+#include "grid/qt/text_cache.h"
 
 #include <QString>
 
@@ -88,6 +90,8 @@ private:
     QRectF m_paper;                    // the printable area in device pixels
     std::vector<QFont> m_fonts;
     std::vector<char> m_fontMade;
+    CEdgeBatch m_edges;                // the edges of the page being drawn
+    CTextCache m_texts;                // cell texts laid out for the printer
     QPrinter* m_printer = nullptr;
 };
 
