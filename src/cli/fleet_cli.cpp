@@ -2,6 +2,7 @@
 
 #include "fleet/civil_time.h"
 #include "fleet/fleet_import.h"
+#include "fleet/pending_documents.h"
 #include "fleet/register_location.h"
 
 #include <algorithm>
@@ -23,11 +24,14 @@ void RecordInRegister(const CRegisterChoice& choice, const CSentrova& record, co
 {
     if (!choice.enabled) return;
     const fleet::CImportResult r = fleet::RecordDownload(choice.location, record, path);
-    if (!r.ok)
-        std::fprintf(stderr,
-                     "vidi: warning: the fleet register was not updated (%s); the document is saved and "
-                     "'vidi fleet import' records it later\n",
-                     r.error.c_str());
+    if (r.ok) return;
+    // The document waits on the pending list, which the desktop program records at its next
+    // start; `vidi fleet import` records it as well. One without serial number never can be.
+    std::string queueError;
+    const bool queued = record.general.serialNumber != 0 && fleet::CPendingDocuments().AddFile(path, queueError);
+    std::fprintf(stderr, "vidi: warning: the fleet register was not updated (%s); the document is saved and %s\n", r.error.c_str(),
+                 queued ? "is recorded at the next start of the desktop program or by 'vidi fleet import'"
+                        : "'vidi fleet import' records it later");
 }
 
 void PrintTable(const std::vector<std::vector<std::string>>& rows)

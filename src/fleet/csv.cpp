@@ -4,11 +4,16 @@
 
 namespace vidi::fleet {
 
-std::string CsvField(const std::string& value, char delimiter)
+std::string CsvField(const std::string& value, char delimiter) { return CsvField(value, std::string(1, delimiter)); }
+
+std::string CsvLine(const std::vector<std::string>& fields, char delimiter) { return CsvLine(fields, std::string(1, delimiter)); }
+
+std::string CsvField(const std::string& value, const std::string& delimiter)
 {
     bool quote = !value.empty() && (value.front() == ' ' || value.back() == ' ');
+    if (value.find_first_of(delimiter) != std::string::npos) quote = true; // any of its characters: no field runs into it
     for (char c : value)
-        if (c == delimiter || c == '"' || c == '\n' || c == '\r') quote = true;
+        if (c == '"' || c == '\n' || c == '\r') quote = true;
     if (!quote) return value;
     std::string out = "\"";
     for (char c : value) {
@@ -19,7 +24,7 @@ std::string CsvField(const std::string& value, char delimiter)
     return out;
 }
 
-std::string CsvLine(const std::vector<std::string>& fields, char delimiter)
+std::string CsvLine(const std::vector<std::string>& fields, const std::string& delimiter)
 {
     std::string line;
     for (size_t i = 0; i < fields.size(); ++i) {

@@ -13,6 +13,9 @@ namespace vidi::fleet {
 std::string CsvField(const std::string& value, char delimiter = ',');
 // One line of fields, ended by "\n".
 std::string CsvLine(const std::vector<std::string>& fields, char delimiter = ',');
+// The same with a delimiter of one or more characters (the desktop's export setting).
+std::string CsvField(const std::string& value, const std::string& delimiter);
+std::string CsvLine(const std::vector<std::string>& fields, const std::string& delimiter);
 
 // A number with '.' as decimal point and the fewest digits that read back to the same
 // value (20.9, 500, -2.5); empty for nothing.

@@ -23,6 +23,10 @@ std::string Sha256Hex(const std::vector<uint8_t>& bytes)
 
 namespace {
 
+// Column types, for the array parameters PostgreSQL takes.
+const QString kBig = QStringLiteral("bigint"), kInt = QStringLiteral("integer"), kReal = QStringLiteral("double precision"),
+              kText = QStringLiteral("text"), kBytes = QStringLiteral("bytea");
+
 QVariant Text(const std::string& s) { return QString::fromStdString(s); }
 QVariant Big(int64_t v) { return QVariant(qlonglong(v)); }
 QVariant NullBig() { return QVariant(QMetaType(QMetaType::LongLong)); }
@@ -45,19 +49,33 @@ bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes, std::string&
     return true;
 }
 
+// Runs a statement the register keeps prepared with `values` bound in order; null with the
+// register's error set on failure.
+QSqlQuery* Execute(CFleetRegister& reg, const QString& sql, const QVector<QVariant>& values, const char* what)
+{
+    QSqlQuery* q = reg.Statement(sql);
+    if (!q) return nullptr;
+    for (int i = 0; i < values.size(); ++i) q->bindValue(i, values[i]);
+    if (!q->exec()) {
+        reg.Fail(*q, what);
+        return nullptr;
+    }
+    return q;
+}
+
+// Whether a document with this SHA-256 is recorded.
+bool KnownDocument(CFleetRegister& reg, const std::string& sha256, bool& known)
+{
+    QSqlQuery* q = Execute(reg, QStringLiteral("SELECT 1 FROM download WHERE document_sha256 = ?"), {Text(sha256)}, "looking up the document");
+    if (!q) return false;
+    known = q->next();
+    q->finish();
+    return true;
+}
+
 class CImporter {
 public:
-    CImporter(CFleetRegister& reg, const CRecordFacts& facts) : m_reg(reg), m_f(facts), m_db(reg.Database()) {}
-
-    bool Known(const std::string& sha256, bool& known)
-    {
-        QSqlQuery q(m_db);
-        q.prepare(QStringLiteral("SELECT id FROM download WHERE document_sha256 = ?"));
-        q.addBindValue(Text(sha256));
-        if (!q.exec()) return m_reg.Fail(q, "looking up the document");
-        known = q.next();
-        return true;
-    }
+    CImporter(CFleetRegister& reg, const CRecordFacts& facts) : m_reg(reg), m_f(facts) {}
 
     bool Run(const std::string& path, const std::string& sha256, CImportResult& result)
     {
@@ -67,18 +85,20 @@ public:
 private:
     bool Instrument()
     {
-        QSqlQuery q(m_db);
-        q.prepare(QStringLiteral("INSERT INTO instrument (serial, serial_text, name, device_id, model_code, model_name, family, "
-                                 "instrument_class, firmware, calibration_due_on, days_per_calibration) "
-                                 "VALUES (?,?,?,?,?,?,?,?,?,?,?) ON CONFLICT (serial) DO NOTHING"));
-        for (const QVariant& v : IdentityValues(true)) q.addBindValue(v);
-        if (!q.exec()) return m_reg.Fail(q, "recording the instrument");
-        q.prepare(QStringLiteral("SELECT id, last_download_time, last_bump_time FROM instrument WHERE serial = ?"));
-        q.addBindValue(Big(m_f.serial));
-        if (!q.exec() || !q.next()) return m_reg.Fail(q, "finding the instrument");
-        m_instrument = q.value(0).toLongLong();
-        m_newest = q.value(1).isNull() || q.value(1).toLongLong() <= m_f.downloadTime;
-        m_newerBump = m_f.lastBumpTime && (q.value(2).isNull() || q.value(2).toLongLong() <= *m_f.lastBumpTime);
+        if (!Execute(m_reg,
+                 QStringLiteral("INSERT INTO instrument (serial, serial_text, name, device_id, model_code, model_name, family, "
+                                "instrument_class, firmware, calibration_due_on, days_per_calibration) "
+                                "VALUES (?,?,?,?,?,?,?,?,?,?,?) ON CONFLICT (serial) DO NOTHING"),
+                 IdentityValues(true), "recording the instrument"))
+            return false;
+        QSqlQuery* q = Execute(m_reg, QStringLiteral("SELECT id, last_download_time, last_bump_time FROM instrument WHERE serial = ?"),
+                           {Big(m_f.serial)}, "finding the instrument");
+        if (!q) return false;
+        if (!q->next()) return m_reg.Fail(*q, "finding the instrument");
+        m_instrument = q->value(0).toLongLong();
+        m_newest = q->value(1).isNull() || q->value(1).toLongLong() <= m_f.downloadTime;
+        m_newerBump = m_f.lastBumpTime && (q->value(2).isNull() || q->value(2).toLongLong() <= *m_f.lastBumpTime);
+        q->finish();
         return true;
     }
 
@@ -94,29 +114,22 @@ private:
 
     bool Download(const std::string& path, const std::string& sha256)
     {
-        QSqlQuery q(m_db);
-        q.prepare(QStringLiteral(
-            "INSERT INTO download (instrument_id, download_time, recorded_at, complete, incomplete_flags, document_path, "
-            "document_sha256, name, device_id, firmware, calibration_due_on, days_per_calibration, periodic_readings, "
-            "atmospheric_readings, sessions, session_events) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?) RETURNING id"));
-        q.addBindValue(Big(m_instrument));
-        q.addBindValue(Big(m_f.downloadTime));
-        q.addBindValue(Big(Now()));
-        q.addBindValue(m_f.incompleteFlags ? QVariant(int(*m_f.incompleteFlags == 0)) : QVariant(QMetaType(QMetaType::Int)));
-        q.addBindValue(m_f.incompleteFlags ? QVariant(int(*m_f.incompleteFlags)) : QVariant(QMetaType(QMetaType::Int)));
-        q.addBindValue(Text(path));
-        q.addBindValue(Text(sha256));
-        q.addBindValue(Text(m_f.name));
-        q.addBindValue(m_f.deviceId);
-        q.addBindValue(Text(m_f.firmware));
-        q.addBindValue(int(m_f.calibrationDueOn));
-        q.addBindValue(m_f.daysPerCalibration);
-        q.addBindValue(Big(int64_t(m_f.readings.size())));
-        q.addBindValue(Big(int64_t(m_f.atmospherics.size())));
-        q.addBindValue(Big(int64_t(m_f.sessions.size())));
-        q.addBindValue(Big(int64_t(m_f.eventCount)));
-        if (!q.exec() || !q.next()) return m_reg.Fail(q, "recording the download");
-        m_download = q.value(0).toLongLong();
+        const QVariant noFlags{QMetaType(QMetaType::Int)};
+        QSqlQuery* q = Execute(
+            m_reg,
+            QStringLiteral("INSERT INTO download (instrument_id, download_time, recorded_at, complete, incomplete_flags, document_path, "
+                           "document_sha256, name, device_id, firmware, calibration_due_on, days_per_calibration, periodic_readings, "
+                           "atmospheric_readings, sessions, session_events) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?) RETURNING id"),
+            {Big(m_instrument), Big(m_f.downloadTime), Big(Now()),
+             m_f.incompleteFlags ? QVariant(int(*m_f.incompleteFlags == 0)) : noFlags,
+             m_f.incompleteFlags ? QVariant(int(*m_f.incompleteFlags)) : noFlags, Text(path), Text(sha256), Text(m_f.name),
+             m_f.deviceId, Text(m_f.firmware), int(m_f.calibrationDueOn), m_f.daysPerCalibration, Big(int64_t(m_f.readings.size())),
+             Big(int64_t(m_f.atmospherics.size())), Big(int64_t(m_f.sessions.size())), Big(int64_t(m_f.eventCount))},
+            "recording the download");
+        if (!q) return false;
+        if (!q->next()) return m_reg.Fail(*q, "recording the download");
+        m_download = q->value(0).toLongLong();
+        q->finish();
         return true;
     }
 
@@ -126,10 +139,10 @@ private:
                              QStringLiteral("INSERT INTO sensor (download_id, slot, gas, units, resolution, full_scale, sensor_code, "
                                             "part_number, serial_number, manufacture_day, installation_day, last_zero_day, "
                                             "last_calibration_day, suggested_service, span_time1, span_time2)"),
-                             16, {}, 5);
+                             {kBig, kInt, kText, kText, kInt, kReal, kInt, kText, kText, kInt, kInt, kInt, kInt, kText, kText, kText});
         CBatchInsert alarms(m_reg,
                             QStringLiteral("INSERT INTO alarm (download_id, slot, alarm, type_code, type_name, set_point, enabled, latching)"),
-                            8, {}, 20);
+                            {kBig, kInt, kInt, kInt, kText, kReal, kInt, kInt});
         for (const CSensorFacts& s : m_f.sensors) {
             for (const QVariant& v : {Big(m_download), QVariant(s.number), Text(s.gas), Text(s.units), QVariant(s.resolution),
                                       QVariant(s.fullScale), QVariant(s.sensorCode), Text(s.partNumber), Text(s.serialNumber),
@@ -147,24 +160,17 @@ private:
     // The instrument's row shows its newest download and its newest bump test.
     bool Current()
     {
-        QSqlQuery q(m_db);
-        if (m_newest) {
-            q.prepare(QStringLiteral("UPDATE instrument SET name = ?, device_id = ?, model_code = ?, model_name = ?, family = ?, "
-                                     "instrument_class = ?, firmware = ?, calibration_due_on = ?, days_per_calibration = ?, "
-                                     "last_download_id = ?, last_download_time = ? WHERE id = ?"));
-            for (const QVariant& v : IdentityValues(false)) q.addBindValue(v);
-            q.addBindValue(Big(m_download));
-            q.addBindValue(Big(m_f.downloadTime));
-            q.addBindValue(Big(m_instrument));
-            if (!q.exec()) return m_reg.Fail(q, "updating the instrument");
-        }
-        if (m_newerBump) {
-            q.prepare(QStringLiteral("UPDATE instrument SET last_bump_time = ?, last_bump_passed = ? WHERE id = ?"));
-            q.addBindValue(Big(*m_f.lastBumpTime));
-            q.addBindValue(int(m_f.lastBumpPassed));
-            q.addBindValue(Big(m_instrument));
-            if (!q.exec()) return m_reg.Fail(q, "updating the bump test");
-        }
+        if (m_newest &&
+            !Execute(m_reg,
+                 QStringLiteral("UPDATE instrument SET name = ?, device_id = ?, model_code = ?, model_name = ?, family = ?, "
+                                "instrument_class = ?, firmware = ?, calibration_due_on = ?, days_per_calibration = ?, "
+                                "last_download_id = ?, last_download_time = ? WHERE id = ?"),
+                 IdentityValues(false) << Big(m_download) << Big(m_f.downloadTime) << Big(m_instrument), "updating the instrument"))
+            return false;
+        if (m_newerBump &&
+            !Execute(m_reg, QStringLiteral("UPDATE instrument SET last_bump_time = ?, last_bump_passed = ? WHERE id = ?"),
+                 {Big(*m_f.lastBumpTime), int(m_f.lastBumpPassed), Big(m_instrument)}, "updating the bump test"))
+            return false;
         return true;
     }
 
@@ -173,7 +179,8 @@ private:
         CBatchInsert readings(m_reg,
                               QStringLiteral("INSERT INTO reading (instrument_id, logged_at, n, download_id, average1, average2, "
                                              "average3, average4, average5, peak1, peak2, peak3, peak4, peak5)"),
-                              14, QStringLiteral("ON CONFLICT DO NOTHING"), 200);
+                              {kBig, kBig, kInt, kBig, kReal, kReal, kReal, kReal, kReal, kReal, kReal, kReal, kReal, kReal},
+                              QStringLiteral("ON CONFLICT DO NOTHING"));
         const QVariant instrument = Big(m_instrument), download = Big(m_download);
         for (const CReadingFacts& r : m_f.readings) {
             readings << instrument;
@@ -185,7 +192,7 @@ private:
         }
         CBatchInsert atmospherics(m_reg,
                                   QStringLiteral("INSERT INTO atmospheric (instrument_id, logged_at, n, download_id, pressure_mmhg, temperature_c)"),
-                                  6, QStringLiteral("ON CONFLICT DO NOTHING"), 200);
+                                  {kBig, kBig, kInt, kBig, kInt, kInt}, QStringLiteral("ON CONFLICT DO NOTHING"));
         for (const CAtmosphericFacts& a : m_f.atmospherics)
             for (const QVariant& v : {instrument, Big(a.time), QVariant(a.n), download, QVariant(a.pressure), QVariant(a.temperature)})
                 atmospherics << v;
@@ -195,49 +202,56 @@ private:
         return true;
     }
 
+    // The sessions the register holds for the instrument: (start, n) -> (id, end).
+    using SessionMap = std::map<std::pair<int64_t, int>, std::pair<int64_t, int64_t>>;
+    bool KnownSessions(SessionMap& known)
+    {
+        known.clear();
+        QSqlQuery* q = Execute(m_reg, QStringLiteral("SELECT start_time, n, id, end_time FROM session WHERE instrument_id = ?"),
+                           {Big(m_instrument)}, "reading the sessions");
+        if (!q) return false;
+        while (q->next()) known[{q->value(0).toLongLong(), q->value(1).toInt()}] = {q->value(2).toLongLong(), q->value(3).toLongLong()};
+        q->finish();
+        return true;
+    }
+
     bool Sessions(CImportResult& result)
     {
-        // The sessions the register already holds for the instrument.
-        std::map<std::pair<int64_t, int>, std::pair<int64_t, int64_t>> known; // (start, n) -> (id, end)
-        QSqlQuery q(m_db);
-        q.setForwardOnly(true);
-        q.prepare(QStringLiteral("SELECT start_time, n, id, end_time FROM session WHERE instrument_id = ?"));
-        q.addBindValue(Big(m_instrument));
-        if (!q.exec()) return m_reg.Fail(q, "reading the sessions");
-        while (q.next()) known[{q.value(0).toLongLong(), q.value(1).toInt()}] = {q.value(2).toLongLong(), q.value(3).toLongLong()};
+        SessionMap known;
+        if (!KnownSessions(known)) return false;
+
+        // New sessions go in together; a session still running at an earlier download has
+        // grown since and gets its new end.
+        CBatchInsert sessions(m_reg, QStringLiteral("INSERT INTO session (instrument_id, start_time, n, end_time, download_id)"),
+                              {kBig, kBig, kInt, kBig, kBig}, QStringLiteral("ON CONFLICT DO NOTHING"));
+        for (const CSessionFacts& s : m_f.sessions) {
+            auto it = known.find({int64_t(s.start), s.n});
+            if (it == known.end()) {
+                for (const QVariant& v : {Big(m_instrument), Big(s.start), QVariant(s.n), Big(s.end), Big(m_download)}) sessions << v;
+            } else if (s.end > it->second.second &&
+                       !Execute(m_reg, QStringLiteral("UPDATE session SET end_time = ? WHERE id = ? AND end_time < ?"),
+                            {Big(s.end), Big(it->second.first), Big(s.end)}, "extending a session")) {
+                return false;
+            }
+        }
+        if (!sessions.Flush()) return false;
+        result.sessions = sessions.Inserted();
+        if (sessions.Inserted() > 0 && !KnownSessions(known)) return false;
 
         CBatchInsert events(m_reg,
                             QStringLiteral("INSERT INTO session_event (session_id, seq, event_time, code, data, type, code_text, location, value)"),
-                            9, QStringLiteral("ON CONFLICT DO NOTHING"), 200);
-        QSqlQuery insert(m_db), find(m_db), extend(m_db);
-        insert.prepare(QStringLiteral("INSERT INTO session (instrument_id, start_time, n, end_time, download_id) VALUES (?,?,?,?,?) "
-                                      "ON CONFLICT DO NOTHING"));
-        find.prepare(QStringLiteral("SELECT id FROM session WHERE instrument_id = ? AND start_time = ? AND n = ?"));
-        extend.prepare(QStringLiteral("UPDATE session SET end_time = ? WHERE id = ? AND end_time < ?"));
+                            {kBig, kInt, kBig, kInt, kBytes, kText, kText, kText, kText}, QStringLiteral("ON CONFLICT DO NOTHING"));
+        const QVariant none{QMetaType(QMetaType::QString)};
         for (const CSessionFacts& s : m_f.sessions) {
-            int64_t id = 0;
             auto it = known.find({int64_t(s.start), s.n});
             if (it == known.end()) {
-                for (const QVariant& v : {Big(m_instrument), Big(s.start), QVariant(s.n), Big(s.end), Big(m_download)}) insert.addBindValue(v);
-                if (!insert.exec()) return m_reg.Fail(insert, "recording a session");
-                if (insert.numRowsAffected() > 0) ++result.sessions;
-                for (const QVariant& v : {Big(m_instrument), Big(s.start), QVariant(s.n)}) find.addBindValue(v);
-                if (!find.exec() || !find.next()) return m_reg.Fail(find, "finding a session");
-                id = find.value(0).toLongLong();
-                find.finish();
-            } else {
-                id = it->second.first;
-                // A session still running at an earlier download has grown since.
-                if (s.end > it->second.second) {
-                    for (const QVariant& v : {Big(s.end), Big(id), Big(s.end)}) extend.addBindValue(v);
-                    if (!extend.exec()) return m_reg.Fail(extend, "extending a session");
-                }
+                m_reg.SetError("a session of the document was not recorded in " + m_reg.Display());
+                return false;
             }
-            const QVariant session = Big(id);
+            const QVariant session = Big(it->second.first);
             for (const CEventFacts& e : s.events) {
                 const QByteArray data(reinterpret_cast<const char*>(e.data.data()), static_cast<qsizetype>(e.data.size()));
                 const bool words = IsListedEvent(e.code);
-                const QVariant none{QMetaType(QMetaType::QString)};
                 for (const QVariant& v : {session, QVariant(e.seq), Big(e.time), QVariant(e.code), QVariant(data),
                                           words ? Text(e.type) : none, words ? Text(e.codeText) : none,
                                           words ? Text(e.location) : none, words ? Text(e.value) : none})
@@ -251,10 +265,16 @@ private:
 
     CFleetRegister& m_reg;
     const CRecordFacts& m_f;
-    QSqlDatabase m_db;
     int64_t m_instrument = 0, m_download = 0;
     bool m_newest = false, m_newerBump = false;
 };
+
+std::string AbsolutePath(const std::string& path)
+{
+    return path.empty() ? path : QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString();
+}
+
+} // namespace
 
 CImportResult ImportFacts(CFleetRegister& reg, const CRecordFacts& facts, const std::string& path, const std::string& sha256)
 {
@@ -270,7 +290,7 @@ CImportResult ImportFacts(CFleetRegister& reg, const CRecordFacts& facts, const 
     }
     CImporter importer(reg, facts);
     bool known = false;
-    if (!importer.Known(sha256, known)) {
+    if (!KnownDocument(reg, sha256, known)) {
         reg.Rollback();
         result.error = reg.Error();
         return result;
@@ -293,10 +313,6 @@ CImportResult ImportFacts(CFleetRegister& reg, const CRecordFacts& facts, const 
     return result;
 }
 
-std::string AbsolutePath(const std::string& path) { return QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString(); }
-
-} // namespace
-
 CImportResult ImportRecord(CFleetRegister& reg, const CSentrova& record, const std::string& documentPath, const std::string& sha256,
                            std::optional<uint32_t> incompleteFlags)
 {
@@ -308,20 +324,21 @@ CImportResult ImportDocumentFile(CFleetRegister& reg, const std::string& path)
     CImportResult result;
     std::vector<uint8_t> bytes;
     if (!ReadFile(path, bytes, result.error)) return result;
+    return ImportDocumentBytes(reg, bytes, path);
+}
+
+CImportResult ImportDocumentBytes(CFleetRegister& reg, const std::vector<uint8_t>& bytes, const std::string& path)
+{
+    CImportResult result;
     const std::string sha = Sha256Hex(bytes);
-    {
-        QSqlQuery q(reg.Database());
-        q.prepare(QStringLiteral("SELECT 1 FROM download WHERE document_sha256 = ?"));
-        q.addBindValue(QString::fromStdString(sha));
-        if (!q.exec()) {
-            reg.Fail(q, "looking up the document");
-            result.error = reg.Error();
-            return result;
-        }
-        if (q.next()) {
-            result.ok = result.known = true;
-            return result;
-        }
+    bool known = false;
+    if (!KnownDocument(reg, sha, known)) {
+        result.error = reg.Error();
+        return result;
+    }
+    if (known) {
+        result.ok = result.known = true;
+        return result;
     }
     std::vector<uint8_t> image;
     CFileResult r = DecompressDocument(bytes, image);
@@ -332,6 +349,22 @@ CImportResult ImportDocumentFile(CFleetRegister& reg, const std::string& path)
         return result;
     }
     return ImportRecord(reg, record, path, sha, std::nullopt);
+}
+
+CImportResult RecordSavedDocument(CFleetRegister& reg, const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    CImportResult result;
+    QSqlQuery* q = Execute(reg, QStringLiteral("UPDATE download SET document_path = ? WHERE document_sha256 = ?"),
+                           {Text(AbsolutePath(path)), Text(Sha256Hex(bytes))}, "recording the document's path");
+    if (!q) {
+        result.error = reg.Error();
+        return result;
+    }
+    if (q->numRowsAffected() > 0) {
+        result.ok = result.known = true;
+        return result;
+    }
+    return ImportDocumentBytes(reg, bytes, path);
 }
 
 CImportResult RecordDownload(const std::string& location, const CSentrova& record, const std::string& savedPath)

@@ -6,6 +6,7 @@
 
 #include "data/sentrova.h"
 #include "fleet/fleet_register.h"
+#include "fleet/record_facts.h"
 
 #include <cstdint>
 #include <optional>
@@ -29,6 +30,17 @@ CImportResult ImportRecord(CFleetRegister& reg, const CSentrova& record, const s
 
 // Reads a .qvd file and records it; a document already recorded is not decoded again.
 CImportResult ImportDocumentFile(CFleetRegister& reg, const std::string& path);
+// Records a document given as its file's bytes, with `recordedPath` as its path (empty for
+// a download not saved yet).
+CImportResult ImportDocumentBytes(CFleetRegister& reg, const std::vector<uint8_t>& bytes, const std::string& recordedPath);
+
+// Facts gathered earlier (on another thread) recorded as the document `documentPath` (may
+// be empty: not saved yet) with the SHA-256 of its bytes.
+CImportResult ImportFacts(CFleetRegister& reg, const CRecordFacts& facts, const std::string& documentPath, const std::string& sha256);
+
+// A recorded document saved under `path` with these bytes: the download it is gets that
+// path (`known` true), or, when the register lacks it, it is recorded now.
+CImportResult RecordSavedDocument(CFleetRegister& reg, const std::string& path, const std::vector<uint8_t>& bytes);
 
 // A download that was just saved at `savedPath`: opens the register at `location`, records
 // the document, closes it. Never throws; the result says what went wrong.

@@ -39,12 +39,31 @@ CFleetRegister::CFleetRegister() : m_connection("vidi-fleet-" + std::to_string(+
 
 CFleetRegister::~CFleetRegister() { Close(); }
 
+QSqlQuery* CFleetRegister::Statement(const QString& sql)
+{
+    auto& slot = m_statements[sql.toStdString()];
+    if (slot) {
+        slot->finish();
+        return slot.get();
+    }
+    auto query = std::make_unique<QSqlQuery>(Database());
+    query->setForwardOnly(true);
+    if (!query->prepare(sql)) {
+        Fail(*query, "preparing a statement");
+        m_statements.erase(sql.toStdString());
+        return nullptr;
+    }
+    slot = std::move(query);
+    return slot.get();
+}
+
 QSqlDatabase CFleetRegister::Database() const { return QSqlDatabase::database(QString::fromStdString(m_connection), false); }
 
 bool CFleetRegister::IsOpen() const { return m_open; }
 
 void CFleetRegister::Close()
 {
+    m_statements.clear();
     if (!QSqlDatabase::contains(QString::fromStdString(m_connection))) return;
     {
         QSqlDatabase db = Database();

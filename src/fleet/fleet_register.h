@@ -6,11 +6,13 @@
 
 #include "fleet/register_location.h"
 
+#include <map>
 #include <memory>
 #include <string>
 
 class QSqlDatabase;
 class QSqlQuery;
+class QString;
 
 namespace vidi::fleet {
 
@@ -53,12 +55,18 @@ public:
     QSqlDatabase Database() const;
     // Runs one statement without parameters; false with Error() set on failure.
     bool Exec(const std::string& sql);
+    // A statement prepared once per connection and kept for reuse (the import prepares the
+    // same few statements for every document). Null with Error() set when it cannot be
+    // prepared. The previous use's results are let go first.
+    QSqlQuery* Statement(const QString& sql);
     // Sets Error() from a failed query (with the register's name) and returns false.
     bool Fail(const QSqlQuery& query, const char* what);
     void SetError(const std::string& error) { m_error = error; }
 
 private:
     bool Connect(const std::string& location);
+
+    std::map<std::string, std::unique_ptr<QSqlQuery>> m_statements;
 
     std::string m_connection;
     std::string m_display;

@@ -102,6 +102,8 @@ void CMainFrame::CreateActions()
             &QAction::triggered, this, &CMainFrame::OnPrintPreview);
     connect(MakeAction("fileExport", "&Export File...", "", {}, "Save the page shown as a text file"), &QAction::triggered,
             this, &CMainFrame::OnExportFile);
+    connect(MakeAction("fileExportData", "Export &Data...", "", {}, "Save the periodic or session data log as a CSV file"),
+            &QAction::triggered, this, &CMainFrame::OnExportData);
     connect(MakeAction("fileExit", "E&xit", "", QKeySequence::Quit, "Quit the program"), &QAction::triggered, this,
             &QWidget::close);
     connect(MakeAction("editUndo", "&Undo", "", QKeySequence::Undo, "Undo the last action"), &QAction::triggered, this,
@@ -164,9 +166,10 @@ void CMainFrame::CreateMenus()
     m_documentActions << m_standard["fileClose"] << m_standard["fileSave"] << m_standard["fileSaveAs"];
     m_documentActions << m_fileMenu->addSeparator();
     m_fileMenu->addAction(m_standard["fileExport"]);
+    m_fileMenu->addAction(m_standard["fileExportData"]);
     m_fileMenu->addAction(m_standard["filePrint"]);
     m_fileMenu->addAction(m_standard["filePrintPreview"]);
-    m_documentActions << m_standard["fileExport"] << m_standard["filePrint"] << m_standard["filePrintPreview"];
+    m_documentActions << m_standard["fileExport"] << m_standard["fileExportData"] << m_standard["filePrint"] << m_standard["filePrintPreview"];
     m_recentSeparator = m_fileMenu->addSeparator();
     m_fileMenu->addSeparator();
     m_fileMenu->addAction(m_standard["fileExit"]);
@@ -408,7 +411,7 @@ void CMainFrame::UpdateMenus()
     auto* reportOptions = child ? dynamic_cast<pages::IReportOptionsPage*>(child->Page()) : nullptr;
     if (auto it = m_commands.find(pages::kReportOptionsCommand); it != m_commands.end())
         it->second->setEnabled(reportOptions && reportOptions->HasReportOptions());
-    for (const char* name : {"fileSave", "fileSaveButton", "fileSaveAs", "fileClose"})
+    for (const char* name : {"fileSave", "fileSaveButton", "fileSaveAs", "fileClose", "fileExportData"})
         if (QAction* action = StandardAction(name)) action->setEnabled(hasDocument);
     auto* chart = child ? dynamic_cast<pages::IChartPage*>(child->Page()) : nullptr;
     for (int command : {cmd::kZoomOut, cmd::kZoomOutAll})
@@ -517,6 +520,12 @@ void CMainFrame::OnExportFile()
 {
     CChildFrame* child = ActiveChild();
     if (auto* page = child ? dynamic_cast<pages::IPrintablePage*>(child->Page()) : nullptr) page->ExportFile(this);
+}
+
+void CMainFrame::OnExportData()
+{
+    if (CChildFrame* child = ActiveChild(); child && child->Document().Record())
+        ExportData(this, *child->Document().Record(), m_app.Settings(), m_app.Messages(), exportDataPrompts);
 }
 
 void CMainFrame::OnHelp() { ShowHelp(this, m_app.helpIndexPath, m_app.Messages()); }

@@ -2,6 +2,8 @@
 // windows, file drop and close handling.
 #pragma once
 
+#include "shell/export_data.h"
+
 #include <QMainWindow>
 #include <QPointer>
 
@@ -43,6 +45,8 @@ public:
     CFleetWindow* ShowFleet();
     // Closes every document window, asking about unsaved changes; false when cancelled.
     bool CloseAllDocuments();
+    // The questions of File, Export Data (tests answer them).
+    CExportDataPrompts exportDataPrompts = DefaultExportDataPrompts();
 
 signals:
     // The main window is closing: whatever runs in the background must end now.
@@ -76,6 +80,7 @@ private:
     void OnPrint();
     void OnPrintPreview();
     void OnExportFile();
+    void OnExportData();
 
     CVellApp& m_app;
     QMdiArea* m_mdi = nullptr;

@@ -1,11 +1,13 @@
 #include "shell/vell_app.h"
 
 #include "data/format.h"
+#include "fleet/register_location.h"
 #include "pages/messages.h"
 #include "pages/page_factory.h"
 #include "shell/child_frame.h"
 #include "shell/cmd_line_info.h"
 #include "shell/d_buffer.h"
+#include "shell/fleet_recorder.h"
 #include "shell/general_opts.h"
 #include "shell/main_frame.h"
 #include "shell/operation_runner.h"
@@ -29,6 +31,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSettings>
+#include <QTimer>
 
 namespace vidi::shell {
 
@@ -45,6 +48,7 @@ CVellApp::CVellApp(CShellServices services, QObject* parent) : QObject(parent), 
     if (!m_services.transfers) m_services.transfers = (m_ownTransfers = std::make_unique<CLinkTransferRunner>(*this)).get();
     if (!m_services.pages) m_services.pages = (m_ownPages = std::make_unique<pages::CPageFactory>()).get();
     m_operations = std::make_unique<COperationRunner>(*this);
+    m_fleetRecorder = std::make_unique<CFleetRecorder>([this] { return fleet::ChooseRegister(m_settings.fleetRegister); }, Messages());
     helpIndexPath = QDir(HelpDirectory()).filePath("index.html");
 
     m_prompt = std::make_unique<CQtUserPrompt>([this]() -> IMessages& { return Messages(); },
@@ -225,6 +229,8 @@ bool CVellApp::InitInstance(const QStringList& args)
         m_mainFrame->show();
         SetAutoDetect(m_settings.autoDetect);
     }
+    // Documents the register could not take earlier are recorded once the window is up.
+    QTimer::singleShot(0, m_fleetRecorder.get(), &CFleetRecorder::CatchUp);
     return true;
 }
 

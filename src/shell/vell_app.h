@@ -32,6 +32,7 @@ class CSimServer;
 
 namespace vidi::shell {
 
+class CFleetRecorder;
 class CMainFrame;
 class CVellDoc;
 class ITransferRunner;
@@ -138,6 +139,11 @@ public:
     // File, Open: the file dialog, then OpenDocumentFile.
     void OnFileOpen();
 
+    // --- fleet register ---
+    // Records downloads and saved documents in the register the settings name; at start it
+    // records the documents that could not be recorded before.
+    CFleetRecorder& FleetRecorder() { return *m_fleetRecorder; }
+
     // --- settings ---
     void OnGeneralOptions();
     // OK of General Options with the values chosen: copies them, tests a changed port,
@@ -181,6 +187,7 @@ private:
     std::unique_ptr<ITransferRunner> m_ownTransfers;
     std::unique_ptr<pages::IPageFactory> m_ownPages;
     std::unique_ptr<COperationRunner> m_operations;
+    std::unique_ptr<CFleetRecorder> m_fleetRecorder;
 
     CLinkSettings m_link;
     std::unique_ptr<CQtUserPrompt> m_prompt;

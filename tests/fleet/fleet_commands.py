@@ -166,6 +166,9 @@ def check_sqlite_failures(tmp, docs):
         expect("corrupt register: download exit 0", got.returncode == 0, got.stderr)
         expect("corrupt register: document saved", os.path.getsize(doc) > 0)
         expect("corrupt register: one warning", got.stderr.count("warning: the fleet register was not updated") == 1, got.stderr)
+        pending = os.path.join(os.environ["XDG_DATA_HOME"], "Ardentec", "Sentrova Vidi", "fleet-pending.txt")
+        expect("corrupt register: the document waits for the next start",
+               os.path.exists(pending) and os.path.abspath(doc) in open(pending).read().split("\n"))
         later = run("fleet", "import", doc, "--register", os.path.join(tmp, "fresh.sqlite"))
         expect("the next import catches up", "1 recorded" in later.stdout, later.stdout + later.stderr)
 
@@ -241,6 +244,7 @@ def main():
         print("FAIL: VIDI_TEST_PG_URI is not set: CI must give the PostgreSQL tests a database (.ci/run)")
         return 1
     with tempfile.TemporaryDirectory() as tmp:
+        os.environ["XDG_DATA_HOME"] = os.path.join(tmp, "data")  # the pending list of the runs below
         registers = [("sqlite", os.path.join(tmp, "fleet.sqlite"))]
         if uri:
             empty_postgres(uri)

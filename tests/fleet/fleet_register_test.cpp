@@ -6,9 +6,12 @@
 #include "data/clock.h"
 #include "data/instrument_date.h"
 #include "document/document_file.h"
+#include "document/document_image.h"
+#include "fleet/batch_insert.h"
 #include "fleet/civil_time.h"
 #include "fleet/fleet_import.h"
 #include "fleet/fleet_queries.h"
+#include "fleet/pending_documents.h"
 #include "fleet/record_facts.h"
 #include "fleet/schema.h"
 #include "sim/sample_record.h"
@@ -333,6 +336,55 @@ TEST_P(FleetRegister, ADocumentWithoutSerialNumberIsRefused)
     EXPECT_EQ(Count(reg, "instrument"), 0);
 }
 
+TEST_P(FleetRegister, BatchedRowsComeBackExactly)
+{
+    // Text that means something to SQL or to an array literal, bytes, NULLs, doubles that
+    // need every digit, and more rows than one statement carries.
+    CFleetRegister reg;
+    ASSERT_TRUE(reg.Open(m_location)) << reg.Error();
+    ASSERT_TRUE(reg.Exec(GetParam() == Engine::SQLite
+                             ? "CREATE TABLE scratch (k INTEGER PRIMARY KEY, t TEXT, b BLOB, d REAL, i INTEGER)"
+                             : "CREATE TABLE scratch (k BIGINT PRIMARY KEY, t TEXT, b BYTEA, d DOUBLE PRECISION, i INTEGER)"))
+        << reg.Error();
+    const QStringList texts = {QString(), "", "NULL", "a\"b\\c", "{x,y}", "it's; DROP TABLE scratch; --", " lead", "\\xff",
+                               QString::fromUtf8("\u00b0C \u03bc g/m\u00b3"), "line\nbreak"};
+    const std::vector<double> doubles = {0.1, 20.9, -2.5, 1e300, 5e-324, 123456789.125};
+    const int rows = 25000;
+    auto text = [&](int k) { return texts[k % texts.size()]; };
+    auto bytes = [](int k) { return QByteArray::fromHex(k % 3 ? "00ff5c227b" : ""); };
+    {
+        ASSERT_TRUE(reg.Begin());
+        CBatchInsert insert(reg, "INSERT INTO scratch (k, t, b, d, i)", {"bigint", "text", "bytea", "double precision", "integer"},
+                            "ON CONFLICT DO NOTHING");
+        for (int k = 0; k < rows; ++k) {
+            insert << QVariant(qlonglong(k) * 3000000000LL);
+            insert << (k % 10 == 0 ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text(k)));
+            insert << QVariant(bytes(k));
+            insert << (k % 7 == 0 ? QVariant(QMetaType(QMetaType::Double)) : QVariant(doubles[k % doubles.size()]));
+            insert << QVariant(k - rows / 2);
+        }
+        insert << QVariant(qlonglong(0)) << QVariant("again") << QVariant(QByteArray()) << QVariant(1.0) << QVariant(1); // a conflict
+        ASSERT_TRUE(insert.Flush()) << reg.Error();
+        EXPECT_EQ(insert.Inserted(), rows);
+        ASSERT_TRUE(reg.Commit()) << reg.Error();
+    }
+    QSqlQuery q(reg.Database());
+    ASSERT_TRUE(q.exec("SELECT k, t, b, d, i FROM scratch ORDER BY k"));
+    int k = 0;
+    for (; q.next(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(q.value(0).toLongLong(), qlonglong(k) * 3000000000LL);
+        if (k % 10 == 0) EXPECT_TRUE(q.value(1).isNull());
+        else EXPECT_EQ(q.value(1).toString(), text(k).isNull() ? QString("") : text(k));
+        EXPECT_EQ(q.value(2).toByteArray(), bytes(k));
+        if (k % 7 == 0) EXPECT_TRUE(q.value(3).isNull());
+        else EXPECT_EQ(q.value(3).toDouble(), doubles[k % doubles.size()]);
+        EXPECT_EQ(q.value(4).toInt(), k - rows / 2);
+        if (HasFailure()) break;
+    }
+    EXPECT_EQ(k, rows);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, FleetRegister, testing::Values(Engine::SQLite, Engine::PostgreSQL), EngineName);
 
 // --- a register that cannot be written (SQLite files) ---
@@ -384,6 +436,63 @@ TEST_F(FleetRegisterFile, ALockedRegisterWaitsThenFailsAndTheNextImportCatchesUp
     ASSERT_TRUE(later.ok) << later.error;
     EXPECT_FALSE(later.known);
     EXPECT_EQ(Count(writer, "instrument"), 1);
+}
+
+TEST_F(FleetRegisterFile, DocumentsWaitingAreRecordedWhenTheRegisterTakesThemAgain)
+{
+    // A saved document, a copy of an unsaved download, one that has gone since, and a file
+    // that is not a document.
+    CPendingDocuments pending((m_dir / "app").string());
+    std::string error;
+    const std::string junk = (m_dir / "junk.qvd").string();
+    std::ofstream(junk) << "not a document";
+    auto unsaved = Sample(6006, 30, 10);
+    const std::vector<uint8_t> copyBytes = CompressDocument(BuildDocumentImage(*unsaved));
+    ASSERT_TRUE(pending.AddFile(m_doc, error)) << error;
+    ASSERT_TRUE(pending.AddCopy(copyBytes, 6006, error)) << error;
+    ASSERT_TRUE(pending.AddFile((m_dir / "gone.qvd").string(), error)) << error;
+    ASSERT_TRUE(pending.AddFile(junk, error)) << error;
+    ASSERT_TRUE(pending.AddFile(m_doc, error)) << error; // listed once
+    ASSERT_EQ(pending.List().size(), 4u);
+    const std::string copy = pending.List()[1];
+    EXPECT_TRUE(std::filesystem::exists(copy));
+
+    const std::string path = (m_dir / "fleet.sqlite").string();
+    CFleetRegister holder;
+    ASSERT_TRUE(holder.Open(path)) << holder.Error();
+    ASSERT_TRUE(holder.Begin());
+    ASSERT_TRUE(holder.Exec("INSERT INTO schema_version (version) SELECT version FROM schema_version WHERE 0 = 1"));
+    CFleetRegister reg;
+    reg.SetBusyTimeout(200);
+    ASSERT_TRUE(reg.Open(path)) << reg.Error();
+    const CPendingDocuments::CCatchUp locked = pending.RecordInto(reg);
+    EXPECT_EQ(locked.recorded, 0);
+    EXPECT_EQ(locked.left, 4);
+    EXPECT_NE(locked.error.find("locked"), std::string::npos) << locked.error;
+    EXPECT_EQ(pending.List().size(), 4u);
+
+    holder.Rollback();
+    const CPendingDocuments::CCatchUp later = pending.RecordInto(reg);
+    EXPECT_EQ(later.error, "");
+    EXPECT_EQ(later.recorded, 2);
+    EXPECT_EQ(later.dropped, 2);
+    EXPECT_EQ(later.left, 0);
+    EXPECT_TRUE(pending.Empty());
+    EXPECT_FALSE(std::filesystem::exists(copy)); // the copy is let go once recorded
+    std::vector<CInstrumentStatus> list;
+    ASSERT_TRUE(ListInstruments(reg, Now(), kDefaultCalibrationInterval, list)) << reg.Error();
+    ASSERT_EQ(list.size(), 2u);
+    // The unsaved download is recorded without a path; saving it later gives it one.
+    const auto saved = std::find_if(list.begin(), list.end(), [](const CInstrumentStatus& s) { return s.serial == 6006; });
+    ASSERT_NE(saved, list.end());
+    EXPECT_EQ(saved->documentPath, "");
+    const CImportResult named = RecordSavedDocument(reg, (m_dir / "p00006006.qvd").string(), copyBytes);
+    EXPECT_TRUE(named.ok && named.known) << named.error;
+    ASSERT_TRUE(ListInstruments(reg, Now(), kDefaultCalibrationInterval, list)) << reg.Error();
+    for (const CInstrumentStatus& s : list)
+        if (s.serial == 6006) {
+            EXPECT_EQ(s.documentPath, (m_dir / "p00006006.qvd").string());
+        }
 }
 
 TEST_F(FleetRegisterFile, AMissingFolderIsCreated)

@@ -1,6 +1,7 @@
 // The register's texts: CSV fields, ISO-8601 times, typed dates and register locations.
 #include "fleet/civil_time.h"
 #include "fleet/csv.h"
+#include "fleet/log_csv.h"
 #include "fleet/register_location.h"
 
 #include "data/ole_date_time.h"
@@ -25,6 +26,12 @@ TEST(FleetCsv, QuotesOnlyWhereNeeded)
     EXPECT_EQ(CsvField("a;b", ';'), "\"a;b\"");
     EXPECT_EQ(CsvField("a,b", ';'), "a,b");
     EXPECT_EQ(CsvLine({"serial", "a,b", ""}), "serial,\"a,b\",\n");
+    // The export setting: up to two characters, any of which inside a field quotes it;
+    // empty means a comma and the two characters \t a TAB.
+    EXPECT_EQ(CsvLine({"a;", "b", "c:d"}, std::string(";:")), "\"a;\";:b;:\"c:d\"\n");
+    EXPECT_EQ(ExportDelimiter(""), ",");
+    EXPECT_EQ(ExportDelimiter("\\t"), "\t");
+    EXPECT_EQ(ExportDelimiter(";"), ";");
 }
 
 TEST(FleetCsv, NumbersUseAPointAndTheShortestDigits)

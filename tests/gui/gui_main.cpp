@@ -1,4 +1,4 @@
-// GUI tests: real widgets on the offscreen platform, settings in a private directory, a
+// GUI tests: real widgets on the offscreen platform, settings and data in private folders, a
 // fixed time zone.
 #include "shell/resources.h"
 
@@ -18,6 +18,9 @@ int main(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QTemporaryDir settingsDir;
     setenv("XDG_CONFIG_HOME", settingsDir.path().toLocal8Bit().constData(), 1);
+    // The fleet register and its pending list of the tests live in the private folder too.
+    QTemporaryDir dataDir;
+    setenv("XDG_DATA_HOME", dataDir.path().toLocal8Bit().constData(), 1);
     QApplication application(argc, argv);
     vidi::shell::InitResources();
     QApplication::setOrganizationName("Ardentec");
