@@ -49,6 +49,7 @@ TEST(PrintDrawing, ShapedTextsLandWhereDrawTextPutsThem)
         {"Atmospheric Reading: Pressure", Qt::AlignLeft | Qt::AlignTop | single, {5, 5, 90, 30}, 1, &font}, // clipped
         {"H2S", Qt::AlignRight | Qt::AlignVCenter | single, {20, 10, 200, 40}, 0.93, &bold},          // a narrowed page
         {"two\nlines", Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, {5, 5, 200, 80}, 1, &font},
+        {"tab\tand\rreturn", Qt::AlignLeft | Qt::AlignVCenter | single, {5, 5, 300, 40}, 1, &font},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.text);

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <tuple>
 
 namespace vidi::grid {
 namespace {
@@ -21,7 +20,14 @@ constexpr qreal kJoin = 0.01;
 void CEdgeBatch::AddLine(Pen pen, qreal pixel, bool vertical, qreal at, qreal from, qreal to)
 {
     if (pen == Pen::None) return;
-    m_segments.push_back({pen, pixel, vertical, at, std::min(from, to), std::max(from, to)});
+    auto group = std::find_if(m_groups.begin(), m_groups.end(),
+                              [&](const CGroup& g) { return g.pen == pen && g.pixel == pixel && g.vertical == vertical; });
+    if (group == m_groups.end()) {
+        m_groups.push_back({pen, pixel, vertical, {}});
+        group = m_groups.end() - 1;
+    }
+    group->segments.push_back({std::llround(at / kJoin), at, std::min(from, to), std::max(from, to)});
+    ++m_count;
 }
 
 void CEdgeBatch::Add(const QRectF& rect, const CEdgePens& pens, qreal pixel)
@@ -36,42 +42,39 @@ void CEdgeBatch::Add(const QRectF& rect, const CEdgePens& pens, qreal pixel)
 
 int CEdgeBatch::Paint(QPainter& painter)
 {
-    if (m_segments.empty()) return 0;
-    auto key = [](const CSegment& s) {
-        return std::make_tuple(static_cast<int>(s.pen), s.pixel, s.vertical, std::llround(s.at / kJoin), s.from);
-    };
-    std::sort(m_segments.begin(), m_segments.end(), [&](const CSegment& a, const CSegment& b) { return key(a) < key(b); });
-
+    if (m_count == 0) return 0;
     const bool smooth = painter.testRenderHint(QPainter::Antialiasing);
     if (smooth) painter.setRenderHint(QPainter::Antialiasing, false);
-    std::vector<QLineF> lines;
     int drawn = 0;
-    auto flush = [&](const CSegment& group) {
-        if (lines.empty()) return;
+    std::vector<QLineF> lines;
+    for (CGroup& group : m_groups) {
+        if (group.segments.empty()) continue;
+        auto& segments = group.segments;
+        std::sort(segments.begin(), segments.end(), [](const CSegment& a, const CSegment& b) {
+            return a.line != b.line ? a.line < b.line : a.from < b.from;
+        });
+        auto toLine = [&](const CSegment& s) {
+            return group.vertical ? QLineF(s.at, s.from, s.at, s.to) : QLineF(s.from, s.at, s.to, s.at);
+        };
+        lines.clear();
+        CSegment run = segments.front();
+        for (size_t i = 1; i < segments.size(); ++i) {
+            const CSegment& s = segments[i];
+            if (std::abs(s.at - run.at) <= kJoin && s.from <= run.to + kJoin) {
+                run.to = std::max(run.to, s.to); // continues the line (or lies on it)
+                continue;
+            }
+            lines.push_back(toLine(run));
+            run = s;
+        }
+        lines.push_back(toLine(run));
         painter.setPen(EdgeLinePen(group.pen, group.pixel));
         painter.drawLines(lines.data(), static_cast<int>(lines.size()));
         drawn += static_cast<int>(lines.size());
-        lines.clear();
-    };
-    auto toLine = [](const CSegment& s) {
-        return s.vertical ? QLineF(s.at, s.from, s.at, s.to) : QLineF(s.from, s.at, s.to, s.at);
-    };
-    CSegment run = m_segments.front();
-    for (size_t i = 1; i < m_segments.size(); ++i) {
-        const CSegment& s = m_segments[i];
-        const bool samePen = s.pen == run.pen && s.pixel == run.pixel;
-        if (samePen && s.vertical == run.vertical && std::abs(s.at - run.at) <= kJoin && s.from <= run.to + kJoin) {
-            run.to = std::max(run.to, s.to); // continues the line (or lies on it)
-            continue;
-        }
-        lines.push_back(toLine(run));
-        if (!samePen) flush(run);
-        run = s;
+        segments.clear(); // the group and its room stay for the next page
     }
-    lines.push_back(toLine(run));
-    flush(run);
     if (smooth) painter.setRenderHint(QPainter::Antialiasing, true);
-    m_segments.clear();
+    m_count = 0;
     return drawn;
 }
 

@@ -20,21 +20,27 @@ class CEdgeBatch {
 public:
     // The edges of one cell (as PaintEdges would draw them inside `rect`).
     void Add(const QRectF& rect, const CEdgePens& pens, qreal pixel);
-    bool Empty() const { return m_segments.empty(); }
+    bool Empty() const { return m_count == 0; }
     // Draws every edge gathered so far and forgets them; returns the lines drawn.
     int Paint(QPainter& painter);
 
 private:
     struct CSegment {
-        Pen pen;
-        qreal pixel;
-        bool vertical;
+        long long line;   // `at` in steps of the join distance: the line a segment lies on
         qreal at;         // x of a vertical line, y of a horizontal one
         qreal from, to;   // along the line
     };
+    // The segments of one pen and direction.
+    struct CGroup {
+        Pen pen;
+        qreal pixel;
+        bool vertical;
+        std::vector<CSegment> segments;
+    };
     void AddLine(Pen pen, qreal pixel, bool vertical, qreal at, qreal from, qreal to);
 
-    std::vector<CSegment> m_segments;
+    std::vector<CGroup> m_groups;
+    size_t m_count = 0;
 };
 
 } // namespace vidi::grid

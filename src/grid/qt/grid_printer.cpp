@@ -275,6 +275,14 @@ qreal CGridPrinter::PaintRows(QPainter& painter, int first, int last, qreal y, b
     auto colWidth = [this](int c) { return c >= 1 && c < static_cast<int>(m_colW.size()) ? m_colW[static_cast<size_t>(c)] : 0.0; };
     const qreal pixel = std::max<qreal>(1, m_unit * 0.75) / std::max(m_scale, 0.5);
 
+    // One cell description for all (its fonts are not made anew for every cell).
+    CCellPaint cell;
+    cell.grid = &m_grid;
+    cell.pixel = pixel;
+    cell.margin = 2.5 * m_unit;
+    cell.images = &m_job.images;
+    cell.edges = &m_edges;
+    cell.texts = &m_texts;
     std::vector<char> hidden;
     for (int r = first; r <= last; ++r) {
         m_grid.HiddenColumns(r, hidden);
@@ -296,16 +304,10 @@ qreal CGridPrinter::PaintRows(QPainter& painter, int first, int last, qreal y, b
             const qreal left = m_colX[static_cast<size_t>(range.left)];
             const qreal right = m_colX[static_cast<size_t>(std::min(range.right, m_grid.ColCount())) + 1];
 
-            CCellPaint cell;
-            cell.grid = &m_grid;
             cell.range = range;
             cell.rect = QRectF(left, cellTop, right - left, height);
             cell.font = FontOf(m_grid.StyleIdAt(range.top, range.left));
-            cell.pixel = pixel;
-            cell.margin = 2.5 * m_unit;
-            cell.images = &m_job.images;
-            cell.edges = &m_edges;
-            cell.texts = &m_texts;
+            cell.spillSource = 0;
             QRectF textRect = cell.rect;
             LayoutSpill(cell, textRect, m_printer, colWidth, fontOf);
             PaintCell(painter, cell, textRect, top && r == first);

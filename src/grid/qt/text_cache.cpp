@@ -11,12 +11,18 @@ namespace {
 // Beyond this many texts the cache starts over (a log of distinct texts stays bounded).
 constexpr size_t kMaxTexts = 50000;
 
+// Texts that drawText lays out as they stand, on one line (it changes line breaks,
+// carriage returns and tabs, and picks among length variants).
 bool OneLine(const QString& text, int flags)
 {
-    return !(flags & (Qt::TextWordWrap | Qt::TextWrapAnywhere | Qt::TextExpandTabs | Qt::TextShowMnemonic |
-                      Qt::TextHideMnemonic | Qt::TextJustificationForced | Qt::TextDontClip)) &&
-           !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\t')) && !text.contains(QChar::LineSeparator) &&
-           !text.contains(QChar(0x9c)); // length variants
+    constexpr int kOwnLayout = Qt::TextWordWrap | Qt::TextWrapAnywhere | Qt::TextExpandTabs | Qt::TextShowMnemonic |
+                               Qt::TextHideMnemonic | Qt::TextJustificationForced | Qt::TextDontClip;
+    if (flags & kOwnLayout) return false;
+    for (const QChar ch : text)
+        if (ch == QLatin1Char('\n') || ch == QLatin1Char('\r') || ch == QLatin1Char('\t') || ch == QChar::LineSeparator ||
+            ch == QChar(0x9c))
+            return false;
+    return true;
 }
 
 } // namespace
