@@ -145,6 +145,17 @@ const char* const kStep2[] = {
     "CREATE INDEX session_event_by_code ON session_event (code, event_time)",
 };
 
+// PostgreSQL checks a foreign key row by row, which costs several times the row itself on
+// the two tables that take thousands of rows per document. The program writes their rows
+// only in the transaction that holds the instrument and the download they name, and never
+// deletes, so these two keys go there. (SQLite checks them in the program at little cost.)
+const char* const kStep3Postgres[] = {
+    "ALTER TABLE reading DROP CONSTRAINT IF EXISTS reading_instrument_id_fkey",
+    "ALTER TABLE reading DROP CONSTRAINT IF EXISTS reading_download_id_fkey",
+    "ALTER TABLE atmospheric DROP CONSTRAINT IF EXISTS atmospheric_instrument_id_fkey",
+    "ALTER TABLE atmospheric DROP CONSTRAINT IF EXISTS atmospheric_download_id_fkey",
+};
+
 } // namespace
 
 std::vector<std::string> SchemaStep(int version, Engine engine)
@@ -155,6 +166,8 @@ std::vector<std::string> SchemaStep(int version, Engine engine)
         for (const char* s : kStep1) out.push_back(Expand(s, words));
     else if (version == 2)
         for (const char* s : kStep2) out.push_back(Expand(s, words));
+    else if (version == 3 && engine == Engine::PostgreSQL)
+        for (const char* s : kStep3Postgres) out.push_back(s);
     return out;
 }
 

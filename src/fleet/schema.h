@@ -10,7 +10,7 @@
 
 namespace vidi::fleet {
 
-constexpr int kSchemaVersion = 2;
+constexpr int kSchemaVersion = 3;
 
 // The statements of step `version` (1..kSchemaVersion) for `engine`.
 std::vector<std::string> SchemaStep(int version, Engine engine);
