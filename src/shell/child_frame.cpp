@@ -317,6 +317,7 @@ void CChildFrame::OnUpdateGeneral()
         record = std::move(update);
         m_doc->SetModifiedFlag();
         m_doc->RefreshPartialNote();
+        m_app.RecordInRegister(*m_doc);
         if (partial) {
             messages.Tell(kIncomplete, MsgIcon::Information);
             m_doc->SetDownloadTitle();
@@ -385,6 +386,7 @@ bool CChildFrame::RunDatalogUpdate(TransferKind kind)
         if (!taken) return;
         m_doc->SetModifiedFlag();
         if (record.incompleteFlags == 0) ApplyCompleteTitle();
+        m_app.RecordInRegister(*m_doc);
     });
     if (other) OfferOtherInstrument(*other);
     return taken;

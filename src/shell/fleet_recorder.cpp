@@ -59,7 +59,13 @@ void CFleetRecorder::RecordDownload(CSentrova& record, const QString& savedPath)
     job->kind = CJob::Download;
     job->facts = fleet::CollectFacts(record, record.incompleteFlags);
     job->path = savedPath.toStdString();
-    if (savedPath.isEmpty()) job->bytes = CompressDocument(BuildDocumentImage(record));
+    if (savedPath.isEmpty()) {
+        // The bytes Save would write, so that saving later finds this download again; making
+        // them must not mark an older document as converted.
+        const auto version = record.formatVersion;
+        job->bytes = CompressDocument(BuildDocumentImage(record));
+        record.formatVersion = version;
+    }
     Run(job);
 }
 

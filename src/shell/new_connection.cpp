@@ -22,6 +22,7 @@ CVellDoc* CVellApp::OnFileNew()
         emit documentOpened(shown);
         return true;
     });
+    if (shown) RecordInRegister(*shown);
     return shown;
 }
 

@@ -309,6 +309,11 @@ CVellDoc* CVellApp::OpenDocumentFile(const QString& path)
     return opened;
 }
 
+void CVellApp::RecordInRegister(CVellDoc& doc)
+{
+    if (!DemoRunning() && doc.Record()) m_fleetRecorder->RecordDownload(*doc.Record(), {});
+}
+
 void CVellApp::OnFileOpen()
 {
     const QString path = QFileDialog::getOpenFileName(m_mainFrame.get(), "Open", QDir::currentPath(), kFileFilter);
@@ -340,6 +345,8 @@ bool CVellApp::DoSave(CVellDoc& doc, bool saveAs)
     }
     m_recent.Add(QFileInfo(path).absoluteFilePath().toStdString());
     if (m_mainFrame) m_mainFrame->RebuildRecentFiles();
+    // The register keeps where each download is saved.
+    if (!DemoRunning()) m_fleetRecorder->RecordSaved(QFileInfo(path).absoluteFilePath());
     return true;
 }
 

@@ -143,6 +143,9 @@ public:
     // Records downloads and saved documents in the register the settings name; at start it
     // records the documents that could not be recorded before.
     CFleetRecorder& FleetRecorder() { return *m_fleetRecorder; }
+    // A download or an Update command brought `doc` new data: it goes into the register
+    // (not while the demo instrument runs: it is no instrument of the fleet).
+    void RecordInRegister(CVellDoc& doc);
 
     // --- settings ---
     void OnGeneralOptions();

@@ -342,6 +342,7 @@ TEST_P(FleetRegister, BatchedRowsComeBackExactly)
     // need every digit, and more rows than one statement carries.
     CFleetRegister reg;
     ASSERT_TRUE(reg.Open(m_location)) << reg.Error();
+    ASSERT_TRUE(reg.Exec("DROP TABLE IF EXISTS scratch")) << reg.Error(); // left by an earlier run
     ASSERT_TRUE(reg.Exec(GetParam() == Engine::SQLite
                              ? "CREATE TABLE scratch (k INTEGER PRIMARY KEY, t TEXT, b BLOB, d REAL, i INTEGER)"
                              : "CREATE TABLE scratch (k BIGINT PRIMARY KEY, t TEXT, b BYTEA, d DOUBLE PRECISION, i INTEGER)"))
@@ -383,6 +384,8 @@ TEST_P(FleetRegister, BatchedRowsComeBackExactly)
         if (HasFailure()) break;
     }
     EXPECT_EQ(k, rows);
+    q.finish();
+    EXPECT_TRUE(reg.Exec("DROP TABLE scratch")) << reg.Error();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, FleetRegister, testing::Values(Engine::SQLite, Engine::PostgreSQL), EngineName);
