@@ -1,7 +1,9 @@
-// How printed pages draw: texts shaped once land exactly where drawText puts them, and
-// cell edges gathered over a page join into long lines that cover the same pixels.
+// How printed pages draw: texts shaped once land exactly where drawText puts them, cell
+// edges gathered over a page join into long lines that cover the same pixels, and a long
+// text runs over the empty cells to its right.
 #include "grid/qt/cell_painter.h"
 #include "grid/qt/edge_batch.h"
+#include "grid/qt/grid_printer.h"
 #include "grid/qt/text_cache.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +11,8 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <QPrinter>
+#include <QTemporaryDir>
 
 namespace vidi::grid {
 namespace {
@@ -116,6 +120,42 @@ TEST(PrintDrawing, EdgesOfAPageJoinIntoLongLinesOverTheSamePixels)
     blank.fillRect(cellRect(2, 2), Qt::white);
     blank.end();
     EXPECT_EQ(Differing(one, batched), 0);
+}
+
+TEST(PrintDrawing, LongTextRunsOverEmptyCellsUpToTheNextValue)
+{
+    CGrid grid(3, 7);
+    grid.SetDefaultColWidth(40);
+    grid.SetDefaultRowHeight(20);
+    grid.SetValue(1, 1, "Atmospheric Reading: Pressure 746 mm: Temperature 16 C");
+    grid.SetValue(1, 5, "x");
+    grid.SetValue(2, 1, "Atmospheric Reading: Pressure 746 mm: Temperature 16 C");
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::ScreenResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("spill.pdf"));
+    CGridPrinter gp(grid);
+    ASSERT_EQ(gp.Paginate(printer), 1);
+    QImage page(printer.pageLayout().paintRectPixels(printer.resolution()).size(), QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    gp.PaintPage(painter, 1);
+    painter.end();
+
+    const qreal unit = printer.resolution() / 72.0;
+    const QPointF origin = gp.PaperRect().topLeft();
+    auto ink = [&](int r, int c) { // the middle of a cell, one column wide
+        const QRectF cell(origin.x() + (c - 1) * 40 * unit, origin.y() + (r - 1) * 20 * unit, 40 * unit, 20 * unit);
+        int n = 0;
+        for (int y = qRound(cell.top() + 3); y < qRound(cell.bottom() - 3); ++y)
+            for (int x = qRound(cell.left() + 2); x < qRound(cell.right() - 2); ++x) n += qGray(page.pixel(x, y)) < 128;
+        return n;
+    };
+    // Row 1 stops before the "x" of column 5; row 2 runs on past it.
+    for (int c = 2; c <= 4; ++c) EXPECT_GT(ink(1, c), 10) << c;
+    EXPECT_EQ(ink(1, 6), 0);
+    for (int c = 2; c <= 6; ++c) EXPECT_GT(ink(2, c), 10) << c;
+    EXPECT_EQ(ink(3, 2), 0);
 }
 
 } // namespace

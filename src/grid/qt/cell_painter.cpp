@@ -346,9 +346,10 @@ void PaintCell(QPainter& painter, const CCellPaint& cell, const QRectF& textRect
     }
     default:
         if (!data.value.empty()) {
-            PaintText(painter, cell, s, QString::fromStdString(data.value), cell.font, textRect, cell.rect,
-                      textRect.width() > cell.rect.width() + 0.5);
-        } else if (cell.spillSource > 0) {
+            const bool spilled = textRect.width() > cell.rect.width() + 0.5;
+            PaintText(painter, cell, s, QString::fromStdString(data.value), cell.font, textRect,
+                      spilled && cell.spillWhole ? textRect : cell.rect, spilled);
+        } else if (cell.spillSource > 0 && !cell.spillWhole) {
             PaintText(painter, cell, grid.Style(r, cell.spillSource), QString::fromStdString(grid.Value(r, cell.spillSource)),
                       cell.spillFont, cell.spillRect, cell.rect, true);
         }

@@ -70,6 +70,9 @@ struct CCellPaint {
     CEdgeBatch* edges = nullptr;
     // On paper: texts are laid out once and measured and drawn from here.
     CTextCache* texts = nullptr;
+    // On paper: a text running over empty cells is drawn whole by its own cell, and the
+    // empty cells draw none of it (on screen each cell draws its own piece).
+    bool spillWhole = false;
 };
 
 // Fill, content and borders of one cell; `textRect` is where its own text is laid out

@@ -283,6 +283,7 @@ qreal CGridPrinter::PaintRows(QPainter& painter, int first, int last, qreal y, b
     cell.images = &m_job.images;
     cell.edges = &m_edges;
     cell.texts = &m_texts;
+    cell.spillWhole = true;
     std::vector<char> hidden;
     for (int r = first; r <= last; ++r) {
         m_grid.HiddenColumns(r, hidden);
