@@ -35,10 +35,10 @@ std::string PeriodicLogCsv(const CRecordFacts& f, const std::string& delimiter)
         out += CsvLine({f.serialText, IsoTime(a.time), "", "", "", "", "", std::to_string(a.pressure), std::to_string(a.temperature)},
                        delimiter);
     };
-    // Both lists are in log order; merged by time they give the log's order.
+    // Both lists are in log order; merged by their places they give the log's order.
     size_t g = 0, a = 0;
     while (g < f.readings.size() || a < f.atmospherics.size()) {
-        if (a == f.atmospherics.size() || (g < f.readings.size() && f.readings[g].time <= f.atmospherics[a].time))
+        if (a == f.atmospherics.size() || (g < f.readings.size() && f.readings[g].position < f.atmospherics[a].position))
             gasRows(f.readings[g++]);
         else
             atmosphericRow(f.atmospherics[a++]);

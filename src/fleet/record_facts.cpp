@@ -146,9 +146,12 @@ CRecordFacts CollectFacts(const CSentrova& record, std::optional<uint32_t> incom
 
     std::unordered_map<std::time_t, int> gasAt, atmosphericAt;
     f.readings.reserve(size_t(record.pdl.ReadingCount()));
+    size_t position = 0;
     for (const CPeriodicItem& item : record.pdl.Items()) {
+        ++position;
         if (item.kind == CPeriodicItem::kGas) {
             CReadingFacts r;
+            r.position = position;
             r.time = item.time;
             r.n = gasAt[item.time]++;
             for (size_t k = 0; k < 5; ++k) {
@@ -158,7 +161,8 @@ CRecordFacts CollectFacts(const CSentrova& record, std::optional<uint32_t> incom
             }
             f.readings.push_back(r);
         } else if (item.kind == CPeriodicItem::kAtmospheric) {
-            f.atmospherics.push_back({item.time, atmosphericAt[item.time]++, item.atmospheric.pressure, item.atmospheric.temperature});
+            f.atmospherics.push_back(
+                {item.time, atmosphericAt[item.time]++, position, item.atmospheric.pressure, item.atmospheric.temperature});
         }
     }
 

@@ -40,12 +40,14 @@ struct CSensorFacts {
 struct CReadingFacts {
     std::time_t time = 0;
     int n = 0;
+    size_t position = 0; // place among the periodic log's items
     std::array<std::optional<double>, 5> average, peak; // per sensor number 1..5; empty when not present
 };
 
 struct CAtmosphericFacts {
     std::time_t time = 0;
     int n = 0;
+    size_t position = 0; // place among the periodic log's items
     int pressure = 0;    // mm Hg
     int temperature = 0; // degrees C
 };

@@ -81,8 +81,18 @@ TEST(ExportData, PeriodicOrSessionLogWithTheDelimiterSetting)
             break;
         }
     ASSERT_NE(first, nullptr);
-    const QStringList fields = periodic[1].split(';');
-    ASSERT_EQ(fields.size(), 9) << periodic[1].toStdString();
+    // Rows in the log's order: an atmospheric reading has its own row with the last two
+    // columns; the first gas row is the first reading of sensor 1.
+    QStringList fields, atmospheric;
+    for (int i = 1; i < periodic.size(); ++i) {
+        const QStringList row = periodic[i].split(';');
+        if (fields.isEmpty() && row.value(2) == "1") fields = row;
+        if (atmospheric.isEmpty() && row.value(2).isEmpty() && !row.value(7).isEmpty()) atmospheric = row;
+    }
+    ASSERT_EQ(fields.size(), 9);
+    ASSERT_EQ(atmospheric.size(), 9);
+    EXPECT_EQ(atmospheric[5] + atmospheric[6], ""); // no gas values on it
+    EXPECT_GT(atmospheric[7].toInt(), 0);
     EXPECT_EQ(fields[0].toStdString(), Serial(r));
     EXPECT_EQ(fields[1].toStdString(), fleet::IsoTime(first->time));
     EXPECT_EQ(fields[2], "1");
