@@ -172,7 +172,11 @@ void CFleetWindow::OpenRow(const QModelIndex& index)
     const QModelIndex source = m_proxy->mapToSource(index);
     if (!source.isValid()) return;
     const std::string& path = m_model->Instruments()[size_t(source.row())].documentPath;
-    if (path.empty() || !QFile::exists(QString::fromStdString(path))) {
+    if (path.empty()) {
+        QMessageBox::information(this, windowTitle(), QStringLiteral("The latest download of this instrument has not been saved."));
+        return;
+    }
+    if (!QFile::exists(QString::fromStdString(path))) {
         QMessageBox::warning(this, windowTitle(),
                              QString("The latest document of this instrument is no longer at\n%1").arg(QString::fromStdString(path)));
         return;

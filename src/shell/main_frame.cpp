@@ -6,6 +6,7 @@
 #include "shell/about_dlg.h"
 #include "shell/child_frame.h"
 #include "shell/commands.h"
+#include "shell/fleet_recorder.h"
 #include "shell/fleet_window.h"
 #include "shell/help_window.h"
 #include "shell/status_bar.h"
@@ -49,6 +50,10 @@ CMainFrame::CMainFrame(CVellApp& app, QWidget* parent) : QMainWindow(parent), m_
     CreateToolBar();
     setAcceptDrops(true);
     connect(m_mdi, &QMdiArea::subWindowActivated, this, [this] { UpdateMenus(); });
+    // A Fleet window that is open shows what the program has just recorded.
+    connect(&m_app.FleetRecorder(), &CFleetRecorder::finished, this, [this](bool ok) {
+        if (ok && m_fleet && m_fleet->isVisible()) m_fleet->Refresh();
+    });
     connect(qApp, &QApplication::focusChanged, this, [this] { UpdateEditActions(); });
     UpdateMenus();
     resize(1024, 720);

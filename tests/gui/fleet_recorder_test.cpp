@@ -4,6 +4,7 @@
 #include "sim_shell.h"
 
 #include "shell/child_frame.h"
+#include "shell/fleet_window.h"
 #include "shell/vell_doc.h"
 
 #include "document/document_file.h"
@@ -16,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QSortFilterProxyModel>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -105,9 +107,12 @@ TEST(FleetRecorder, FileNewAndUpdatesLandInTheRegisterAndSaveGivesThePath)
     s.app->Settings().fleetRegister = location;
     s.app->FleetRecorder().SetPendingFolder(dir.filePath("app").toStdString());
 
+    CFleetWindow* window = s.Frame().ShowFleet(); // an open Fleet window follows
+    ASSERT_EQ(window->Proxy()->rowCount(), 0);
     CVellDoc* doc = s.app->OnFileNew();
     ASSERT_NE(doc, nullptr) << (s.messages.shown.empty() ? "" : s.messages.shown[0]);
     s.app->FleetRecorder().WaitForIdle();
+    EXPECT_EQ(window->Proxy()->rowCount(), 1);
     std::vector<fleet::CInstrumentStatus> list;
     ASSERT_EQ(Instruments(location, &list), 1u);
     EXPECT_EQ(list[0].serial, s.Serial());
