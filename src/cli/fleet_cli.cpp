@@ -25,10 +25,13 @@ void RecordInRegister(const CRegisterChoice& choice, const CSentrova& record, co
     if (!choice.enabled) return;
     const fleet::CImportResult r = fleet::RecordDownload(choice.location, record, path);
     if (r.ok) return;
-    // The document waits on the pending list, which the desktop program records at its next
-    // start; `vidi fleet import` records it as well. One without serial number never can be.
+    // A download meant for the default register waits on the pending list, which the desktop
+    // program records at its next start; one meant for a register the user named is not
+    // handed to the desktop, whose register may be another one. `vidi fleet import` records
+    // either. One without serial number never can be.
     std::string queueError;
-    const bool queued = record.general.serialNumber != 0 && fleet::CPendingDocuments().AddFile(path, queueError);
+    const bool queued = record.general.serialNumber != 0 && choice.location == fleet::DefaultRegisterPath() &&
+                        fleet::CPendingDocuments().AddFile(path, queueError);
     std::fprintf(stderr, "vidi: warning: the fleet register was not updated (%s); the document is saved and %s\n", r.error.c_str(),
                  queued ? "is recorded at the next start of the desktop program or by 'vidi fleet import'"
                         : "'vidi fleet import' records it later");

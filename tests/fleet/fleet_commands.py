@@ -166,11 +166,32 @@ def check_sqlite_failures(tmp, docs):
         expect("corrupt register: download exit 0", got.returncode == 0, got.stderr)
         expect("corrupt register: document saved", os.path.getsize(doc) > 0)
         expect("corrupt register: one warning", got.stderr.count("warning: the fleet register was not updated") == 1, got.stderr)
-        pending = os.path.join(os.environ["XDG_DATA_HOME"], "Ardentec", "Sentrova Vidi", "fleet-pending.txt")
-        expect("corrupt register: the document waits for the next start",
-               os.path.exists(pending) and os.path.abspath(doc) in open(pending).read().split("\n"))
+        # A register the user named is not the desktop's business: nothing waits for it there.
+        app = os.path.join(os.environ["XDG_DATA_HOME"], "Ardentec", "Sentrova Vidi")
+        pending = os.path.join(app, "fleet-pending.txt")
+        waiting = lambda: open(pending).read().split("\n") if os.path.exists(pending) else []
+        expect("named corrupt register: not handed to the desktop", os.path.abspath(doc) not in waiting())
         later = run("fleet", "import", doc, "--register", os.path.join(tmp, "fresh.sqlite"))
         expect("the next import catches up", "1 recorded" in later.stdout, later.stdout + later.stderr)
+
+        # The default register corrupt: the document waits for the desktop's next start.
+        default = os.path.join(app, "fleet.sqlite")
+        os.makedirs(app, exist_ok=True)
+        kept = default + ".kept"
+        if os.path.exists(default):
+            os.replace(default, kept)
+        open(default, "w").write("x" * 8192)
+        try:
+            doc2 = os.path.join(tmp, "saved-default.qvd")
+            env = {k: v for k, v in os.environ.items() if k != "VIDI_REGISTER"}
+            got = run("download", "--port", sim.port, "--output", doc2, env=env)
+            expect("default corrupt register: download exit 0", got.returncode == 0, got.stderr)
+            expect("default corrupt register: the document waits for the next start",
+                   os.path.abspath(doc2) in waiting(), got.stderr)
+        finally:
+            os.remove(default)
+            if os.path.exists(kept):
+                os.replace(kept, default)
 
         # A register another program is writing: the download waits for it and loses nothing.
         busy = os.path.join(tmp, "busy.sqlite")
