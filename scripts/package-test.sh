@@ -33,7 +33,7 @@ trap 'kill "${sim:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
 /usr/bin/vidi --help >/dev/null || fail "vidi --help failed"
 
 # The installed simulator finds its installed profiles; the installed tool reads it.
-(cd "$work" && /usr/bin/vidi-sim --profile classU --link "$work/port" >/dev/null 2>&1) & sim=$!
+(cd "$work" && exec /usr/bin/vidi-sim --profile classU --link "$work/port" >/dev/null 2>&1) & sim=$!
 for _ in $(seq 50); do [ -e "$work/port" ] && break; sleep 0.1; done
 /usr/bin/vidi download --port "$work/port" --output "$work/u.qvd" >/dev/null || fail "vidi download from vidi-sim failed"
 /usr/bin/vidi info "$work/u.qvd" >/dev/null || fail "vidi info failed"
