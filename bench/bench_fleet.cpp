@@ -44,13 +44,7 @@ void MakeInstrument(CSentrova& r, uint32_t serial, int periodic, int session)
     sim::CLogPlan plan;
     plan.seed = serial;
     sim::FillSampleRecord(r, periodic, session, plan);
-    for (CBufferItem& copy : r.Buffer(BufferId::General).Items())
-        if (copy.Code() == cmd::kIdentify) {
-            copy.Data()[9] = uint8_t(serial >> 16);
-            copy.Data()[10] = uint8_t(serial >> 8);
-            copy.Data()[11] = uint8_t(serial);
-            r.general.DecodeIdentify(copy.Data());
-        }
+    sim::SetSampleSerial(r, serial);
     const uint8_t due[2] = {uint8_t(serial % 3 == 0), uint8_t(30 + serial % 200)};
     r.StoreReply(cmd::kReadCalibrationDue, due, 2);
 }

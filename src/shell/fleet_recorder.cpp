@@ -17,10 +17,10 @@ struct CFleetRecorder::CJob {
     enum Kind { CatchUp, Download, Saved } kind = CatchUp;
     std::string location, pendingFolder;
     int busyMs = 5000;
-    // Download: what the register keeps and the document's bytes as they would be saved.
-    fleet::CRecordFacts facts;
-    std::vector<uint8_t> bytes;
-    std::string path; // the saved document (empty: not saved yet)
+    // Download: a copy of the record (the worker makes the facts and the bytes Save would
+    // write from it); Saved: the document's file.
+    std::unique_ptr<CSentrova> record;
+    std::string path;
     // Results.
     bool ok = false; // false: the register was not updated
     bool queued = false; // the document waits in the pending list
@@ -53,19 +53,11 @@ void CFleetRecorder::CatchUp()
     Run(job);
 }
 
-void CFleetRecorder::RecordDownload(CSentrova& record, const QString& savedPath)
+void CFleetRecorder::RecordDownload(const CSentrova& record)
 {
     auto job = std::make_shared<CJob>();
     job->kind = CJob::Download;
-    job->facts = fleet::CollectFacts(record, record.incompleteFlags);
-    job->path = savedPath.toStdString();
-    if (savedPath.isEmpty()) {
-        // The bytes Save would write, so that saving later finds this download again; making
-        // them must not mark an older document as converted.
-        const auto version = record.formatVersion;
-        job->bytes = CompressDocument(BuildDocumentImage(record));
-        record.formatVersion = version;
-    }
+    job->record = std::make_unique<CSentrova>(record);
     Run(job);
 }
 
@@ -117,22 +109,27 @@ void CFleetRecorder::Run(std::shared_ptr<CJob> job)
                 job->ok = r.error.empty();
             }
         } else {
+            const bool download = job->kind == CJob::Download;
+            // A download is kept under the bytes Save would write, so that saving later finds
+            // it again (made from the copy: the document's own format version stays).
+            const std::vector<uint8_t> bytes = download ? CompressDocument(BuildDocumentImage(*job->record)) : std::vector<uint8_t>{};
+            const uint32_t serial = download ? job->record->general.serialNumber : 0;
             fleet::CImportResult r;
             if (!open) {
                 r.error = reg.Error();
-            } else if (job->kind == CJob::Download && job->path.empty()) {
-                r = fleet::ImportFacts(reg, job->facts, {}, fleet::Sha256Hex(job->bytes));
-            } else if (std::vector<uint8_t> bytes; ReadBytes(job->path, bytes, r.error)) {
-                r = job->kind == CJob::Download ? fleet::ImportFacts(reg, job->facts, job->path, fleet::Sha256Hex(bytes))
-                                                : fleet::RecordSavedDocument(reg, job->path, bytes);
+            } else if (download) {
+                r = fleet::ImportFacts(reg, fleet::CollectFacts(*job->record, job->record->incompleteFlags), {},
+                                       fleet::Sha256Hex(bytes));
+            } else if (std::vector<uint8_t> saved; ReadBytes(job->path, saved, r.error)) {
+                r = fleet::RecordSavedDocument(reg, job->path, saved);
             }
             job->error = r.error;
             // A document the register could never take (no serial number) is no failure of
             // the register: nothing to tell, nothing to keep for later.
-            job->ok = r.ok || (open && reg.Error().empty() && job->kind == CJob::Download);
+            job->ok = r.ok || (open && reg.Error().empty() && download);
             if (!job->ok)
-                job->queued = job->path.empty() ? pending.AddCopy(job->bytes, job->facts.serial, job->queueError)
-                                                : pending.AddFile(job->path, job->queueError);
+                job->queued = download ? pending.AddCopy(bytes, serial, job->queueError)
+                                       : pending.AddFile(job->path, job->queueError);
         }
         reg.Close();
         QMetaObject::invokeMethod(this, [this, job] { Report(job); }, Qt::QueuedConnection);

@@ -37,9 +37,9 @@ public:
 
     // At start: records the documents that wait, silently when all goes well.
     void CatchUp();
-    // A download that took new data: `record` as it is now, saved at `savedPath` or not
-    // saved yet (empty).
-    void RecordDownload(CSentrova& record, const QString& savedPath);
+    // A download that took new data, not saved yet: a copy of `record` as it is now goes to
+    // the worker, which works out what the register keeps and the bytes Save would write.
+    void RecordDownload(const CSentrova& record);
     // A document was saved: the register learns its path (or records it when it lacks it).
     void RecordSaved(const QString& path);
 

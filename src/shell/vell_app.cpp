@@ -311,7 +311,7 @@ CVellDoc* CVellApp::OpenDocumentFile(const QString& path)
 
 void CVellApp::RecordInRegister(CVellDoc& doc)
 {
-    if (!DemoRunning() && doc.Record()) m_fleetRecorder->RecordDownload(*doc.Record(), {});
+    if (!DemoRunning() && doc.Record()) m_fleetRecorder->RecordDownload(*doc.Record());
 }
 
 void CVellApp::OnFileOpen()

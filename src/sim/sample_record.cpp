@@ -87,4 +87,15 @@ void FillSampleRecord(CSentrova& r, int periodicFrames, int sessionFrames, const
     r.lastTransferTime = COleDateTime::FromParts(2026, 12, 1, 9, 30, 0);
 }
 
+void SetSampleSerial(CSentrova& r, uint32_t serial)
+{
+    for (CBufferItem& copy : r.Buffer(BufferId::General).Items())
+        if (copy.Code() == cmd::kIdentify) {
+            copy.Data()[9] = uint8_t(serial >> 16);
+            copy.Data()[10] = uint8_t(serial >> 8);
+            copy.Data()[11] = uint8_t(serial);
+            r.general.DecodeIdentify(copy.Data());
+        }
+}
+
 } // namespace vidi::sim

@@ -10,4 +10,7 @@ namespace vidi::sim {
 
 void FillSampleRecord(CSentrova& record, int periodicFrames, int sessionFrames, const CLogPlan& plan = {});
 
+// Gives the record another serial number, in its identify reply and its general data.
+void SetSampleSerial(CSentrova& record, uint32_t serial);
+
 } // namespace vidi::sim

@@ -32,13 +32,7 @@ std::unique_ptr<CSentrova> Sample(uint32_t serial, int periodicFrames, int sessi
 {
     auto r = std::make_unique<CSentrova>();
     sim::FillSampleRecord(*r, periodicFrames, sessionFrames);
-    for (CBufferItem& copy : r->Buffer(BufferId::General).Items())
-        if (copy.Code() == cmd::kIdentify) {
-            copy.Data()[9] = uint8_t(serial >> 16);
-            copy.Data()[10] = uint8_t(serial >> 8);
-            copy.Data()[11] = uint8_t(serial);
-            r->general.DecodeIdentify(copy.Data());
-        }
+    sim::SetSampleSerial(*r, serial);
     r->lastTransferTime = COleDateTime::FromParts(2026, 12, day, 9, 30, 0);
     return r;
 }

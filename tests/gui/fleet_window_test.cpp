@@ -27,13 +27,7 @@ void Record(fleet::CFleetRegister& reg, uint32_t serial, const char* name, uint8
 {
     CSentrova r;
     sim::FillSampleRecord(r, 40, 0);
-    for (CBufferItem& copy : r.Buffer(BufferId::General).Items())
-        if (copy.Code() == cmd::kIdentify) {
-            copy.Data()[9] = uint8_t(serial >> 16);
-            copy.Data()[10] = uint8_t(serial >> 8);
-            copy.Data()[11] = uint8_t(serial);
-            r.general.DecodeIdentify(copy.Data());
-        }
+    sim::SetSampleSerial(r, serial);
     r.ApplyName(name);
     const uint8_t due[2] = {1, days};
     r.StoreReply(cmd::kReadCalibrationDue, due, 2);

@@ -1,8 +1,8 @@
 #include "pages/charts/chart_single.h"
 
+#include "pages/charts/chart_pdf.h"
 #include "pages/charts/sensor_chart.h"
 
-#include <QFileInfo>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPrinter>
@@ -87,13 +87,7 @@ void CChartSingle::Print(QPrinter& printer)
 
 bool CChartSingle::PrintToPdf(const QString& path)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    printer.setDocName(m_title);
-    printer.setPageMargins(QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter);
-    Print(printer);
-    return QFileInfo(path).size() > 0;
+    return PrintChartToPdf(path, m_title, [this](QPrinter& printer) { Print(printer); });
 }
 
 } // namespace vidi::pages

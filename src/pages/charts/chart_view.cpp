@@ -3,9 +3,9 @@
 #include "grid/qt/export_file.h"
 #include "grid/qt/grid_printer.h"
 #include "grid/qt/grid_view.h"
+#include "pages/charts/chart_pdf.h"
 #include "pages/charts/sensor_chart.h"
 
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPaintDevice>
 #include <QPainter>
@@ -77,13 +77,7 @@ void CChartView::Print(QPrinter& printer)
 
 bool CChartView::PrintToPdf(const QString& path)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    printer.setDocName(m_title);
-    printer.setPageMargins(QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter);
-    Print(printer);
-    return QFileInfo(path).size() > 0;
+    return PrintChartToPdf(path, m_title, [this](QPrinter& printer) { Print(printer); });
 }
 
 void CChartView::ExportFile(QWidget* parent) { grid::ExportGridFile(parent, m_grid, m_title + ".txt"); }
