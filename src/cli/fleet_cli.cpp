@@ -1,6 +1,6 @@
 #include "cli/fleet_cli.h"
 
-#include "fleet/civil_time.h"
+#include "data/civil_time.h"
 #include "fleet/fleet_import.h"
 #include "fleet/pending_documents.h"
 #include "fleet/register_location.h"
@@ -58,14 +58,9 @@ void PrintTable(const std::vector<std::vector<std::string>>& rows)
 
 bool ParseTimeArgument(const std::string& text, bool endOfDay, std::time_t& out)
 {
-    const std::optional<std::time_t> t = fleet::ParseIsoTime(text);
+    const std::optional<std::time_t> t = ParseTimeBound(text, endOfDay);
     if (!t) return false;
     out = *t;
-    if (endOfDay && text.size() == 10) {
-        int y, m, d;
-        fleet::CivilDate(fleet::DayNumber(std::stoi(text.substr(0, 4)), std::stoi(text.substr(5, 2)), std::stoi(text.substr(8, 2))) + 1, y, m, d);
-        out = MakeLocalTime(y, m, d);
-    }
     return true;
 }
 

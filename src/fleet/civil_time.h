@@ -1,30 +1,15 @@
-// Calendar days, ISO-8601 texts and the parsing of dates typed on the command line. The
-// register keeps times as seconds since 1970 and calendar dates as day numbers (days since
-// 1970-01-01 of the local calendar date), so both engines compare and add them as integers.
+// The register's calendar days and ISO-8601 texts are the core's (data/civil_time.h).
 #pragma once
 
-#include <cstdint>
-#include <ctime>
-#include <optional>
-#include <string>
+#include "data/civil_time.h"
 
 namespace vidi::fleet {
 
-// Day number of a civil date (1970-01-01 is 0).
-int64_t DayNumber(int year, int month, int day);
-// Civil date of a day number.
-void CivilDate(int64_t dayNumber, int& year, int& month, int& day);
-// Day number of the local calendar date of `t`.
-int64_t LocalDay(std::time_t t);
-
-// "YYYY-MM-DD" of a day number.
-std::string IsoDate(int64_t dayNumber);
-// "YYYY-MM-DDThh:mm:ss+hh:mm": the local time of `t` with its offset from UTC.
-std::string IsoTime(std::time_t t);
-
-// Parses "YYYY-MM-DD", "YYYY-MM-DDThh:mm[:ss]" or "YYYY-MM-DD hh:mm[:ss]" (local time), each
-// optionally followed by "Z" or an offset "+hh:mm" / "-hh:mm". Nothing when the text is not
-// such a time.
-std::optional<std::time_t> ParseIsoTime(const std::string& text);
+using vidi::CivilDate;
+using vidi::DayNumber;
+using vidi::IsoDate;
+using vidi::IsoTime;
+using vidi::LocalDay;
+using vidi::ParseIsoTime;
 
 } // namespace vidi::fleet

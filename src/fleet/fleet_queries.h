@@ -2,6 +2,7 @@
 // for calibration, the events, and the readings of one instrument.
 #pragma once
 
+#include "data/sensor_dates.h"
 #include "fleet/fleet_register.h"
 
 #include <cstdint>
@@ -14,7 +15,7 @@
 namespace vidi::fleet {
 
 // Calibration interval when an instrument's own calibration-due option is off.
-constexpr int kDefaultCalibrationInterval = 180;
+using vidi::kDefaultCalibrationInterval;
 
 struct CInstrumentStatus {
     uint32_t serial = 0;

@@ -1,11 +1,9 @@
 #include "fleet/record_facts.h"
 
 #include "data/format.h"
-#include "data/instrument_date.h"
+#include "data/sensor_dates.h"
 #include "data/string_table.h"
-#include "fleet/civil_time.h"
 #include "views/datalog/session_wording.h"
-#include "vidi/command_catalogue.h"
 
 #include <cmath>
 #include <map>
@@ -24,43 +22,6 @@ double ScaledExact(int raw, int resolution)
 }
 
 namespace {
-
-std::optional<int64_t> PackedDay(uint8_t hi, uint8_t lo)
-{
-    std::time_t t = 0;
-    if (!DecodeInstrumentDate(PackedDateArg(hi, lo), &t, nullptr)) return std::nullopt;
-    return LocalDay(t);
-}
-
-struct CSensorDates {
-    std::optional<int64_t> manufacture, installation, lastZero, lastCalibration;
-};
-
-// The dates of each sensor from the last stored copy of 0x030B and 0x030A (the last copy of
-// a code decides, as when a document is opened).
-std::array<CSensorDates, 5> SensorDates(const CSentrova& record, std::time_t transferTime)
-{
-    std::array<CSensorDates, 5> dates;
-    for (const CBufferItem& copy : record.Buffer(BufferId::Sensor).Items()) {
-        const uint8_t* d = copy.Data();
-        if (copy.DataLength() < 5 || d[0] < 1 || d[0] > 5) continue;
-        CSensorDates& s = dates[d[0] - 1u];
-        if (copy.Code() == cmd::kReadSensorDates) {
-            s.manufacture = PackedDay(d[1], d[2]);
-            s.installation = PackedDay(d[3], d[4]);
-        } else if (copy.Code() == cmd::kReadCalibrationDates) {
-            if (d[1] < 8) {
-                const uint32_t minutes = uint32_t(d[1]) << 24 | uint32_t(d[2]) << 16 | uint32_t(d[3]) << 8 | d[4];
-                s.lastZero = s.lastCalibration =
-                    minutes == 0 ? std::nullopt : std::optional<int64_t>(LocalDay(transferTime - std::time_t(minutes) * 60));
-            } else {
-                s.lastZero = PackedDay(d[1], d[2]);
-                s.lastCalibration = PackedDay(d[3], d[4]);
-            }
-        }
-    }
-    return dates;
-}
 
 double NormalisedSetPoint(const CAlarmData& a, int resolution)
 {
@@ -116,7 +77,7 @@ CRecordFacts CollectFacts(const CSentrova& record, std::optional<uint32_t> incom
     f.downloadTime = transfer == static_cast<std::time_t>(-1) ? 0 : transfer;
     f.incompleteFlags = incompleteFlags;
 
-    const std::array<CSensorDates, 5> dates = SensorDates(record, f.downloadTime);
+    const std::array<CSensorDates, 5> dates = SensorDates(record);
     for (int i = 0; i < 5; ++i) {
         const CSensorData& s = record.sensors[size_t(i)];
         if (!s.hasData) continue;

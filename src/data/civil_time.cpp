@@ -1,10 +1,10 @@
-#include "fleet/civil_time.h"
+#include "data/civil_time.h"
 
 #include "data/ole_date_time.h"
 
 #include <cstdio>
 
-namespace vidi::fleet {
+namespace vidi {
 
 // Days from civil and back: the proleptic Gregorian calendar in 400-year eras.
 int64_t DayNumber(int year, int month, int day)
@@ -112,4 +112,15 @@ std::optional<std::time_t> ParseIsoTime(const std::string& s)
     return static_cast<std::time_t>(days * 86400 + hour * 3600L + minute * 60L + second - offset);
 }
 
-} // namespace vidi::fleet
+std::optional<std::time_t> ParseTimeBound(const std::string& text, bool endOfDay)
+{
+    std::optional<std::time_t> t = ParseIsoTime(text);
+    if (t && endOfDay && text.size() == 10) {
+        int y, m, d;
+        CivilDate(DayNumber(std::stoi(text.substr(0, 4)), std::stoi(text.substr(5, 2)), std::stoi(text.substr(8, 2))) + 1, y, m, d);
+        t = MakeLocalTime(y, m, d);
+    }
+    return t;
+}
+
+} // namespace vidi
