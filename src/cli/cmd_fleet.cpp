@@ -1,6 +1,8 @@
 // vidi fleet: the fleet register. A small table of its own subcommands.
 #include "cli/cli.h"
 
+#include "report/report_request.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -11,6 +13,7 @@ int RunFleetList(const Args& args);
 int RunFleetDue(const Args& args);
 int RunFleetEvents(const Args& args);
 int RunFleetReadings(const Args& args);
+int RunFleetReport(const Args& args);
 
 namespace {
 const CSubcommand kFleetCommands[] = {
@@ -19,6 +22,8 @@ const CSubcommand kFleetCommands[] = {
     {"due", "the sensors whose calibration is due within DAYS (default 30) or overdue", "[--within DAYS] [--interval DAYS] [--csv]", RunFleetDue},
     {"events", "events, alarms and tags of the session logs", "[--since DATE] [--serial S] [--csv]", RunFleetEvents},
     {"readings", "every periodic reading of one instrument as CSV", "SERIAL [--from T] [--to T] [--atmospheric] --csv", RunFleetReadings},
+    {"report", "the compliance report: calibration, bump tests, use and downloads (PDF/A, CSV or text)",
+     report::kFleetReportUsage, RunFleetReport},
 };
 } // namespace
 

@@ -1,11 +1,14 @@
 #include "cli/cli.h"
 
+#include "report/report_request.h"
+
 namespace vidi::cli {
 
 int RunInfo(const Args& args);
 int RunDump(const Args& args);
 int RunExport(const Args& args);
 int RunChart(const Args& args);
+int RunReport(const Args& args);
 int RunDownload(const Args& args);
 int RunPorts(const Args& args);
 int RunWatch(const Args& args);
@@ -23,16 +26,20 @@ const CSubcommand kSubcommands[] = {
      RunDownload},
     {"chart", "draw the Charts page or one sensor's chart of a .qvd document as PNG or PDF",
      "FILE.qvd [--sensor N] --output OUT.png|OUT.pdf", RunChart},
+    {"report", "write the instrument report or the calibration and bump record of a .qvd document as PDF/A or text",
+     report::kDocumentReportUsage, RunReport},
     {"ports", "list the serial devices present", "", RunPorts},
     {"watch", "poll a serial device and download every new instrument into DIR until Ctrl+C",
      "--port DEVICE --dir DIR [--session] [--periodic] [--trace FILE] [--register FILE|URI | --no-register]", RunWatch},
     {"fleet", "the fleet register: every instrument read, its calibrations, bump tests, events and readings",
-     "import|list|due|events|readings [--register FILE|URI] ...\n"
+     "import|list|due|events|readings|report [--register FILE|URI] ...\n"
      "       vidi fleet import DIR|FILES...\n"
      "       vidi fleet list [--interval DAYS] [--csv]\n"
      "       vidi fleet due [--within DAYS] [--interval DAYS] [--csv]\n"
      "       vidi fleet events [--since DATE] [--serial S] [--csv]\n"
-     "       vidi fleet readings SERIAL [--from T] [--to T] [--atmospheric] --csv", RunFleet},
+     "       vidi fleet readings SERIAL [--from T] [--to T] [--atmospheric] --csv\n"
+     "       vidi fleet report [--from DATE] [--to DATE] [--within DAYS] [--stale DAYS] [--interval DAYS]\n"
+     "                         --output OUT.pdf|OUT.csv|OUT.txt [--page-size A4|Letter]", RunFleet},
     {"settings", "write an instrument's writable settings as JSON (from a document, or from the instrument on a port)",
      "FILE.qvd | --port DEVICE [--trace FILE]  [--output S.json]", RunSettings},
     {"configure", "check a settings file against the instrument on a port, write what differs and verify it",

@@ -1,0 +1,388 @@
+#include "report/qt/report_painter.h"
+
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QLocale>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vidi::report::qt {
+
+QPageSize DefaultPageSize()
+{
+    return QLocale::system().measurementSystem() == QLocale::ImperialUSSystem ? QPageSize(QPageSize::Letter)
+                                                                               : QPageSize(QPageSize::A4);
+}
+
+QPageLayout ReportPageLayout(const QPageSize& size)
+{
+    return QPageLayout(size, QPageLayout::Portrait, QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+}
+
+namespace {
+
+const QColor kText(0, 0, 0);
+const QColor kMuted(90, 90, 90);
+const QColor kRule(150, 150, 150);
+const QColor kGrid(215, 215, 215);
+const QColor kHeadingFill(232, 232, 232);
+const QColor kAlert(192, 0, 0);
+const QColor kCaution(168, 100, 0);
+
+QColor MarkColour(Mark m) { return m == Mark::Alert ? kAlert : m == Mark::Caution ? kCaution : kText; }
+QColor Colour(CRgb c) { return QColor(c.r, c.g, c.b); }
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// The family every report is set in: one that the PDF embeds the same on every machine
+// that has it, else the system's sans serif.
+QString Family()
+{
+    static const QString family = [] {
+        for (const char* f : {"DejaVu Sans", "Liberation Sans", "Arial"})
+            if (QFontDatabase::hasFamily(f)) return QString(f);
+        return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    }();
+    return family;
+}
+
+QFont Font(double points, bool bold = false)
+{
+    QFont f(Family());
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    f.setStyleHint(QFont::SansSerif);
+    // Unshaped Latin text keeps "fi" and "ff" as two letters, so a PDF gives the words back
+    // as they are spelled (a ligature would come back as one character).
+    f.setStyleStrategy(QFont::PreferNoShaping);
+    return f;
+}
+
+// One pass over the report: with a painter it paints, without one it only measures, so the
+// first pass counts the pages the second one numbers.
+class CLayout {
+public:
+    CLayout(const CReport& report, QPagedPaintDevice& device, QPainter* painter, int pageCount)
+        : m_report(report), m_device(device), m_p(painter), m_pageCount(pageCount),
+          m_dpi(device.logicalDpiY() > 0 ? device.logicalDpiY() : 72), m_width(device.width()), m_height(device.height())
+    {
+    }
+
+    int Run()
+    {
+        StartPage();
+        Heading();
+        for (const CSection& section : m_report.sections) Section(section);
+        return m_page;
+    }
+
+private:
+    double Pt(double points) const { return points * m_dpi / 72.0; }
+    double Bottom() const { return m_height - Pt(22); }
+    double Room() const { return Bottom() - m_y; }
+
+    QFontMetricsF Metrics(const QFont& f) const { return QFontMetricsF(f, &m_device); }
+
+    double TextHeight(const QFont& f, const QString& text, double width, int flags = Qt::TextWordWrap) const
+    {
+        if (text.isEmpty()) return Metrics(f).height();
+        return Metrics(f).boundingRect(QRectF(0, 0, std::max(width, 1.0), 1e9), flags, text).height();
+    }
+
+    void Text(const QRectF& r, const QFont& f, const QColor& c, const QString& text, int flags = Qt::TextWordWrap)
+    {
+        if (!m_p) return;
+        m_p->setFont(f);
+        m_p->setPen(c);
+        m_p->drawText(r, flags, text);
+    }
+
+    void Line(double x1, double y1, double x2, double y2, const QColor& c, double widthPt = 0.5, Qt::PenStyle style = Qt::SolidLine)
+    {
+        if (!m_p) return;
+        QPen pen(c, Pt(widthPt));
+        pen.setStyle(style);
+        pen.setCapStyle(Qt::FlatCap);
+        m_p->setPen(pen);
+        m_p->drawLine(QPointF(x1, y1), QPointF(x2, y2));
+    }
+
+    void StartPage()
+    {
+        if (m_page > 0 && m_p) m_device.newPage();
+        ++m_page;
+        const QFont small = Font(7.5);
+        const double h = Metrics(small).height();
+        Text(QRectF(0, 0, m_width * 0.7, h), small, kMuted, Q(m_report.pageHeader), Qt::AlignLeft | Qt::TextSingleLine);
+        Text(QRectF(m_width * 0.7, 0, m_width * 0.3, h), small, kMuted, Q(m_report.heading), Qt::AlignRight | Qt::TextSingleLine);
+        Line(0, h + Pt(3), m_width, h + Pt(3), kRule);
+        const double footer = m_height - h;
+        Line(0, footer - Pt(3), m_width, footer - Pt(3), kRule);
+        Text(QRectF(0, footer, m_width * 0.75, h), small, kMuted, Q(m_report.GeneratedLine()), Qt::AlignLeft | Qt::TextSingleLine);
+        Text(QRectF(m_width * 0.75, footer, m_width * 0.25, h), small, kMuted,
+             QStringLiteral("Page %1 of %2").arg(m_page).arg(std::max(m_pageCount, m_page)), Qt::AlignRight | Qt::TextSingleLine);
+        m_y = h + Pt(14);
+    }
+
+    // Starts a new page unless `height` still fits on this one (or the page is empty).
+    void NeedRoom(double height)
+    {
+        if (height > Room() && m_y > Pt(40)) StartPage();
+    }
+
+    void Heading()
+    {
+        const QFont big = Font(16, true);
+        const double h = TextHeight(big, Q(m_report.heading), m_width);
+        Text(QRectF(0, m_y, m_width, h), big, kText, Q(m_report.heading));
+        m_y += h + Pt(2);
+        const QFont sub = Font(10);
+        const double s = TextHeight(sub, Q(m_report.pageHeader), m_width);
+        Text(QRectF(0, m_y, m_width, s), sub, kText, Q(m_report.pageHeader));
+        m_y += s + Pt(6);
+    }
+
+    void Section(const CSection& section)
+    {
+        if (section.newPage && m_y > Pt(40)) StartPage();
+        if (!section.title.empty()) {
+            const QFont f = Font(11, true);
+            const double h = Metrics(f).height();
+            NeedRoom(h + Pt(60)); // a title stays with the start of what it heads
+            m_y += Pt(6);
+            Text(QRectF(0, m_y, m_width, h), f, kText, Q(section.title), Qt::AlignLeft | Qt::TextSingleLine);
+            m_y += h + Pt(1);
+            Line(0, m_y, m_width, m_y, kRule, 0.75);
+            m_y += Pt(5);
+        }
+        for (const CBlock& block : section.blocks) {
+            std::visit([this](const auto& b) { Block(b); }, block);
+            m_y += Pt(5);
+        }
+    }
+
+    void Block(const CParagraph& p)
+    {
+        const QFont f = Font(8.5, p.bold || p.mark != Mark::None);
+        const double h = TextHeight(f, Q(p.text), m_width);
+        NeedRoom(h);
+        Text(QRectF(0, m_y, m_width, h), f, MarkColour(p.mark), Q(p.text));
+        m_y += h;
+    }
+
+    void Block(const CFields& fields)
+    {
+        const QFont label = Font(8.5, true), value = Font(8.5);
+        double labelWidth = 0;
+        for (const auto& [l, v] : fields.rows) labelWidth = std::max(labelWidth, Metrics(label).horizontalAdvance(Q(l)));
+        labelWidth += Pt(12);
+        const double valueWidth = m_width - labelWidth;
+        for (const auto& [l, v] : fields.rows) {
+            const double h = std::max(TextHeight(value, Q(v.text), valueWidth), Metrics(label).height()) + Pt(1.5);
+            NeedRoom(h);
+            Text(QRectF(0, m_y, labelWidth, h), label, kMuted, Q(l), Qt::AlignLeft | Qt::TextSingleLine);
+            Text(QRectF(labelWidth, m_y, valueWidth, h), v.mark == Mark::None ? value : Font(8.5, true), MarkColour(v.mark), Q(v.text));
+            m_y += h;
+        }
+    }
+
+    struct CCellText {
+        QString text;
+        QColor colour;
+        bool bold;
+        int align;
+    };
+
+    void Block(const CTable& t)
+    {
+        const size_t n = t.columns.size();
+        if (n == 0) return;
+        double total = 0;
+        for (const CColumn& c : t.columns) total += c.weight;
+        std::vector<double> x(n + 1, 0);
+        for (size_t c = 0; c < n; ++c) x[c + 1] = x[c] + m_width * t.columns[c].weight / total;
+
+        const QFont body = Font(8), bold = Font(8, true);
+        const double padX = Pt(2.5), padY = Pt(1.8);
+        auto flagsOf = [](Align a) {
+            return int(Qt::TextWordWrap) | (a == Align::Right ? Qt::AlignRight : a == Align::Centre ? Qt::AlignHCenter : Qt::AlignLeft);
+        };
+        auto rowHeight = [&](const std::vector<CCellText>& cells) {
+            double h = Metrics(body).height();
+            for (size_t c = 0; c < n; ++c)
+                h = std::max(h, TextHeight(cells[c].bold ? bold : body, cells[c].text, x[c + 1] - x[c] - 2 * padX, cells[c].align));
+            return h + 2 * padY;
+        };
+        auto drawRow = [&](const std::vector<CCellText>& cells, double h, bool heading) {
+            if (m_p && heading) m_p->fillRect(QRectF(0, m_y, m_width, h), kHeadingFill);
+            for (size_t c = 0; c < n; ++c)
+                Text(QRectF(x[c] + padX, m_y + padY, x[c + 1] - x[c] - 2 * padX, h - 2 * padY), cells[c].bold ? bold : body,
+                     cells[c].colour, cells[c].text, cells[c].align);
+            Line(0, m_y + h, m_width, m_y + h, heading ? kRule : kGrid, heading ? 0.6 : 0.4);
+            m_y += h;
+        };
+
+        std::vector<std::vector<CCellText>> headings;
+        for (const auto& row : t.groupHeadings) {
+            std::vector<CCellText> cells;
+            for (size_t c = 0; c < n; ++c) cells.push_back({c < row.size() ? Q(row[c]) : QString(), kText, true, flagsOf(Align::Left)});
+            headings.push_back(std::move(cells));
+        }
+        std::vector<CCellText> titles;
+        for (const CColumn& c : t.columns) titles.push_back({Q(c.title), kText, true, flagsOf(c.align)});
+        headings.push_back(std::move(titles));
+        std::vector<double> headingHeights;
+        double headingTotal = 0;
+        for (const auto& h : headings) headingTotal += headingHeights.emplace_back(rowHeight(h));
+        auto drawHeadings = [&] {
+            for (size_t i = 0; i < headings.size(); ++i) drawRow(headings[i], headingHeights[i], true);
+        };
+
+        if (t.rows.empty()) {
+            const double h = TextHeight(body, Q(t.emptyText), m_width - 2 * padX) + 2 * padY;
+            NeedRoom(headingTotal + h);
+            drawHeadings();
+            Text(QRectF(padX, m_y + padY, m_width - 2 * padX, h), body, kMuted, Q(t.emptyText));
+            m_y += h;
+            return;
+        }
+        bool first = true;
+        for (const auto& row : t.rows) {
+            std::vector<CCellText> cells;
+            for (size_t c = 0; c < n; ++c) {
+                const CValue v = c < row.size() ? row[c] : CValue();
+                cells.push_back({Q(v.text), MarkColour(v.mark), v.mark != Mark::None, flagsOf(t.columns[c].align)});
+            }
+            const double h = rowHeight(cells);
+            if (first) {
+                NeedRoom(headingTotal + h);
+                drawHeadings();
+                first = false;
+            } else if (h > Room()) {
+                StartPage();
+                drawHeadings(); // a table that runs onto a new page repeats its heading rows
+            }
+            drawRow(cells, h, false);
+        }
+    }
+
+    void Block(const CChart& chart)
+    {
+        const QFont title = Font(9, true), label = Font(7), legend = Font(7.5);
+        const double lh = Metrics(label).height();
+        const double plotHeight = Pt(130);
+        const double height = Metrics(title).height() + Pt(4) + plotHeight + Pt(3) + lh + Pt(6) + Metrics(legend).height();
+        NeedRoom(height);
+        const double top = m_y;
+        Text(QRectF(0, m_y, m_width, Metrics(title).height()), title, kText, Q(chart.title), Qt::AlignLeft | Qt::TextSingleLine);
+        m_y += Metrics(title).height() + Pt(4);
+
+        double labelWidth = 0;
+        for (const CTick& t : chart.y.ticks) labelWidth = std::max(labelWidth, Metrics(label).horizontalAdvance(Q(t.text)));
+        const QRectF plot(labelWidth + Pt(5), m_y, m_width - labelWidth - Pt(5) - Pt(30), plotHeight);
+        auto px = [&](double v) { return plot.left() + (v - chart.x.min) / (chart.x.max - chart.x.min) * plot.width(); };
+        auto py = [&](double v) { return plot.bottom() - (v - chart.y.min) / (chart.y.max - chart.y.min) * plot.height(); };
+
+        for (const CTick& t : chart.y.ticks) {
+            const double y = py(t.at);
+            Line(plot.left(), y, plot.right(), y, kGrid, 0.4);
+            Text(QRectF(0, y - lh / 2, labelWidth, lh), label, kMuted, Q(t.text), Qt::AlignRight | Qt::TextSingleLine);
+        }
+        double lastRight = -1e9;
+        for (const CTick& t : chart.x.ticks) {
+            const double x = px(t.at);
+            Line(x, plot.top(), x, plot.bottom(), kGrid, 0.4);
+            const double w = Metrics(label).horizontalAdvance(Q(t.text));
+            const double left = std::clamp(x - w / 2, 0.0, m_width - w);
+            if (left < lastRight + Pt(4)) continue; // a label that would overlap the last one is left out
+            Text(QRectF(left, plot.bottom() + Pt(3), w + 1, lh), label, kMuted, Q(t.text), Qt::AlignLeft | Qt::TextSingleLine);
+            lastRight = left + w;
+        }
+        if (m_p) {
+            m_p->save();
+            m_p->setClipRect(plot);
+            for (const CSeriesData& s : chart.series) {
+                QPen pen(Colour(s.colour), Pt(0.8));
+                pen.setJoinStyle(Qt::RoundJoin);
+                m_p->setPen(pen);
+                QPolygonF run;
+                auto flush = [&] {
+                    if (run.size() > 1) m_p->drawPolyline(run);
+                    else if (run.size() == 1) m_p->drawPoint(run.front());
+                    run.clear();
+                };
+                for (const CPoint& p : s.points) {
+                    if (std::isnan(p.y)) flush();
+                    else run.append(QPointF(px(p.x), py(p.y)));
+                }
+                flush();
+            }
+            m_p->restore();
+        }
+        for (const CLevelLine& l : chart.levels) {
+            if (l.value < chart.y.min || l.value > chart.y.max) continue;
+            const double y = py(l.value);
+            Line(plot.left(), y, plot.right(), y, Colour(l.colour), 0.6, Qt::DashLine);
+            Text(QRectF(plot.right() + Pt(2), y - lh / 2, Pt(28), lh), label, Colour(l.colour), Q(l.label.substr(l.label.rfind(' ') + 1)),
+                 Qt::AlignLeft | Qt::TextSingleLine);
+        }
+        Line(plot.left(), plot.top(), plot.left(), plot.bottom(), kRule, 0.6);
+        Line(plot.left(), plot.bottom(), plot.right(), plot.bottom(), kRule, 0.6);
+
+        m_y = plot.bottom() + Pt(3) + lh + Pt(6);
+        double x = plot.left();
+        const double lg = Metrics(legend).height();
+        auto key = [&](const QColor& c, Qt::PenStyle style, const QString& text) {
+            Line(x, m_y + lg / 2, x + Pt(14), m_y + lg / 2, c, 1.2, style);
+            x += Pt(17);
+            const double w = Metrics(legend).horizontalAdvance(text);
+            Text(QRectF(x, m_y, w + 1, lg), legend, kText, text, Qt::AlignLeft | Qt::TextSingleLine);
+            x += w + Pt(12);
+        };
+        for (const CSeriesData& s : chart.series) key(Colour(s.colour), Qt::SolidLine, Q(s.name));
+        if (!chart.levels.empty()) key(Colour(chart.levels.front().colour), Qt::DashLine, QStringLiteral("Alarm set points"));
+        m_y = top + height;
+    }
+
+    void Block(const CSignature& s)
+    {
+        const QFont f = Font(8);
+        const double h = Pt(34) + Metrics(f).height();
+        NeedRoom(h);
+        const size_t n = std::max<size_t>(s.labels.size(), 1);
+        const double gap = Pt(18), w = (m_width - gap * double(n - 1)) / double(n);
+        for (size_t i = 0; i < s.labels.size(); ++i) {
+            const double x = double(i) * (w + gap);
+            Line(x, m_y + Pt(30), x + w, m_y + Pt(30), kText, 0.6);
+            Text(QRectF(x, m_y + Pt(32), w, Metrics(f).height()), f, kMuted, Q(s.labels[i]), Qt::AlignLeft | Qt::TextSingleLine);
+        }
+        m_y += h;
+    }
+
+    const CReport& m_report;
+    QPagedPaintDevice& m_device;
+    QPainter* m_p;
+    int m_pageCount;
+    double m_dpi;
+    double m_width, m_height;
+    double m_y = 0;
+    int m_page = 0;
+};
+
+} // namespace
+
+int PaintReport(const CReport& report, QPagedPaintDevice& device)
+{
+    const int pages = CLayout(report, device, nullptr, 0).Run();
+    QPainter painter;
+    if (!painter.begin(&device)) return 0;
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    CLayout(report, device, &painter, pages).Run();
+    painter.end();
+    return pages;
+}
+
+} // namespace vidi::report::qt
