@@ -77,8 +77,10 @@ CIncident Window(const CSentrova& record, const CExposureLog& log, std::time_t c
         for (const CAlarmData& a : sensor.alarms)
             if (a.hasData && a.typeCode != 0) s.setPoints.push_back({AlarmTypeName(a.typeCode), a.value, a.enable});
     }
+    // Markers: power on and off, events (bump tests, calibrations, ...), alarms and tags;
+    // the session's summary readings (0x13, 0x14) are not events.
     for (const CIncidentMarker& m : SessionMarkers(record))
-        if (m.time >= incident.from && m.time <= incident.to) incident.markers.push_back(m);
+        if (m.time >= incident.from && m.time <= incident.to && (m.code <= 0x12 || m.code >= 0x20)) incident.markers.push_back(m);
     return incident;
 }
 
