@@ -33,12 +33,13 @@ const CSubcommand kSubcommands[] = {
     {"watch", "poll a serial device and download every new instrument into DIR until Ctrl+C",
      "--port DEVICE --dir DIR [--session] [--periodic] [--trace FILE] [--register FILE|URI | --no-register]", RunWatch},
     {"fleet", "the fleet register: every instrument read, its calibrations, bump tests, events and readings",
-     "import|list|due|events|readings [--register FILE|URI] ...\n"
+     "import|list|due|events|readings|exposure [--register FILE|URI] ...\n"
      "       vidi fleet import DIR|FILES...\n"
      "       vidi fleet list [--interval DAYS] [--csv]\n"
      "       vidi fleet due [--within DAYS] [--interval DAYS] [--csv]\n"
      "       vidi fleet events [--since DATE] [--serial S] [--csv]\n"
-     "       vidi fleet readings SERIAL [--from T] [--to T] [--atmospheric] --csv", RunFleet},
+     "       vidi fleet readings SERIAL [--from T] [--to T] [--atmospheric] --csv\n"
+     "       vidi fleet exposure [--from DATE] [--to DATE] [--over] [--limits osha|niosh|eu|FILE] [--csv]", RunFleet},
     {"settings", "write an instrument's writable settings as JSON (from a document, or from the instrument on a port)",
      "FILE.qvd | --port DEVICE [--trace FILE]  [--output S.json]", RunSettings},
     {"configure", "check a settings file against the instrument on a port, write what differs and verify it",
