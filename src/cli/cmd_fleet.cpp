@@ -14,6 +14,7 @@ int RunFleetDue(const Args& args);
 int RunFleetEvents(const Args& args);
 int RunFleetReadings(const Args& args);
 int RunFleetReport(const Args& args);
+int RunFleetExposure(const Args& args);
 
 namespace {
 const CSubcommand kFleetCommands[] = {
@@ -24,6 +25,9 @@ const CSubcommand kFleetCommands[] = {
     {"readings", "every periodic reading of one instrument as CSV", "SERIAL [--from T] [--to T] [--atmospheric] --csv", RunFleetReadings},
     {"report", "the compliance report: calibration, bump tests, use and downloads (PDF/A, CSV or text)",
      report::kFleetReportUsage, RunFleetReport},
+    {"exposure", "exposure per shift and sensor of every instrument (or only the shifts over a limit)",
+     "[--from DATE] [--to DATE] [--over] [--limits osha|niosh|eu|FILE] [--twa 8h|sampled] [--brief-scala] [--shift-gap MINUTES] [--csv]",
+     RunFleetExposure},
 };
 } // namespace
 

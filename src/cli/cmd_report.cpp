@@ -4,7 +4,6 @@
 // with the same arguments.
 #include "cli/cli.h"
 #include "cli/fleet_cli.h"
-#include "cli/helper_program.h"
 #include "cli/open_document.h"
 
 #include "document/atomic_file.h"
@@ -38,7 +37,7 @@ int RunReport(const Args& args)
     report::CDocumentReportRequest request;
     std::string problem;
     if (!report::ParseDocumentReport(args, request, problem)) return UsageError("report", problem);
-    if (request.form == report::OutputForm::Pdf) return RunHelperProgram("vidi-report", args);
+    if (request.form == report::OutputForm::Pdf) return RunToolBeside("vidi-report", args);
     CSentrova record;
     if (!OpenForCli(request.document, record)) return kExitUnreadable;
     return Write(request.output, report::RenderText(report::BuildReport(request.kind, record, report::DefaultOptions())));
@@ -52,7 +51,7 @@ int RunFleetReport(const Args& args)
     if (request.form == report::OutputForm::Pdf) {
         Args forwarded{"--fleet"};
         forwarded.insert(forwarded.end(), args.begin(), args.end());
-        return RunHelperProgram("vidi-report", forwarded);
+        return RunToolBeside("vidi-report", forwarded);
     }
     const report::CReportOptions options = report::DefaultOptions();
     fleet::CComplianceQuery query{options.generated, request.from, request.to, request.withinDays, request.staleDays, request.interval};
