@@ -38,9 +38,14 @@ int RunReport(const Args& args)
     std::string problem;
     if (!report::ParseDocumentReport(args, request, problem)) return UsageError("report", problem);
     if (request.form == report::OutputForm::Pdf) return RunToolBeside("vidi-report", args);
+    report::CReportOptions options = report::DefaultOptions();
+    if (!report::ApplyExposureArgs(request.exposure, options, problem)) {
+        std::fprintf(stderr, "vidi: %s\n", problem.c_str());
+        return kExitUnreadable;
+    }
     CSentrova record;
     if (!OpenForCli(request.document, record)) return kExitUnreadable;
-    return Write(request.output, report::RenderText(report::BuildReport(request.kind, record, report::DefaultOptions())));
+    return Write(request.output, report::RenderText(report::BuildReport(request.kind, record, options)));
 }
 
 int RunFleetReport(const Args& args)
@@ -53,8 +58,12 @@ int RunFleetReport(const Args& args)
         forwarded.insert(forwarded.end(), args.begin(), args.end());
         return RunToolBeside("vidi-report", forwarded);
     }
-    const report::CReportOptions options = report::DefaultOptions();
-    fleet::CComplianceQuery query{options.generated, request.from, request.to, request.withinDays, request.staleDays, request.interval};
+    report::CReportOptions options = report::DefaultOptions();
+    if (!report::ApplyExposureArgs(request.exposure, options, problem)) {
+        std::fprintf(stderr, "vidi: %s\n", problem.c_str());
+        return kExitUnreadable;
+    }
+    const fleet::CComplianceQuery query = report::ComplianceQuery(request, options);
     fleet::CCompliance compliance;
     std::string error;
     if (!fleet::CollectCompliance(fleet::ChooseRegister(request.registerOption), query, compliance, error)) {

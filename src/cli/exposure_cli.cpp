@@ -52,41 +52,6 @@ void PrintExposureCsv(const CExposureResult& result, bool overOnly)
             if (!overOnly || s.over) std::fputs(fleet::CsvLine(CsvRow(result.serial, shift, s, fleet::IsoTime)).c_str(), stdout);
 }
 
-namespace {
-
-std::string WithPercent(const std::optional<double>& value, const std::optional<double>& limit)
-{
-    if (!limit) return "";
-    const std::string percent = PercentText(Percent(value, limit));
-    return Decimal(limit) + (percent.empty() ? "" : " (" + percent + ")");
-}
-
-std::string SetPointText(const std::optional<CSetPoint>& point, const std::optional<double>& value)
-{
-    if (!point) return "";
-    const std::string percent = PercentText(Percent(value, point->value));
-    return Decimal(point->value) + (point->enabled ? "" : " off") + (percent.empty() ? "" : " (" + percent + ")");
-}
-
-std::string Notes(const CSensorExposure& s)
-{
-    std::string notes;
-    auto add = [&](const std::string& text) {
-        if (!text.empty()) notes += (notes.empty() ? "" : "; ") + text;
-    };
-    add(s.empty);
-    if (s.oxygen && s.minimum)
-        add("min " + Decimal(s.minimum) + ", max " + Decimal(s.maximum) + ", " + Decimal(s.minutesBelow) + " min below 19.5, " +
-            Decimal(s.minutesAbove) + " min above 23.5");
-    if (s.basis == Basis::Peak || s.basis == Basis::Mixed) add(std::string("basis ") + BasisName(s.basis));
-    if (s.reduction) add("TWA limit x " + Decimal(s.reduction) + " (Brief & Scala)");
-    add(s.limitNote);
-    add(StelPeriodText(s));
-    return notes;
-}
-
-} // namespace
-
 void PrintExposureTable(const CExposureResult& result, const std::string& instrument, bool overOnly)
 {
     std::printf("%s  limits: %s\nmethod: %s\n", instrument.c_str(), result.table.empty() ? "none" : result.table.c_str(),
@@ -99,9 +64,9 @@ void PrintExposureTable(const CExposureResult& result, const std::string& instru
         for (const CSensorExposure& s : shift.sensors) {
             if (overOnly && !s.over) continue;
             rows.push_back({std::to_string(s.sensorNumber), s.gas, s.units, Decimal(s.sampledMinutes), Decimal(s.twa),
-                            WithPercent(s.twa, s.twaLimit), Decimal(s.stel), WithPercent(s.stel, s.stelLimit), Decimal(s.peak),
-                            WithPercent(s.peak, s.ceiling), SetPointText(s.twaSetPoint, s.twa), SetPointText(s.stelSetPoint, s.stel),
-                            OverText(s.over), Notes(s)});
+                            LimitWithPercent(s.twa, s.twaLimit), Decimal(s.stel), LimitWithPercent(s.stel, s.stelLimit), Decimal(s.peak),
+                            LimitWithPercent(s.peak, s.ceiling), SetPointText(s.twaSetPoint, s.twa), SetPointText(s.stelSetPoint, s.stel),
+                            OverText(s.over), ExposureNotes(s)});
             if (!s.limitSource.empty() && source.find(s.limitSource) == std::string::npos)
                 source += (source.empty() ? "" : "; ") + s.limitSource;
         }

@@ -74,6 +74,37 @@ std::string StelPeriodText(const CSensorExposure& s)
     return text;
 }
 
+std::string LimitWithPercent(const std::optional<double>& value, const std::optional<double>& limit)
+{
+    if (!limit) return "";
+    const std::string percent = PercentText(Percent(value, limit));
+    return Decimal(limit) + (percent.empty() ? "" : " (" + percent + ")");
+}
+
+std::string SetPointText(const std::optional<CSetPoint>& point, const std::optional<double>& value)
+{
+    if (!point) return "";
+    const std::string percent = PercentText(Percent(value, point->value));
+    return Decimal(point->value) + (point->enabled ? "" : " off") + (percent.empty() ? "" : " (" + percent + ")");
+}
+
+std::string ExposureNotes(const CSensorExposure& s)
+{
+    std::string notes;
+    auto add = [&](const std::string& text) {
+        if (!text.empty()) notes += (notes.empty() ? "" : "; ") + text;
+    };
+    add(s.empty);
+    if (s.oxygen && s.minimum)
+        add("min " + Decimal(s.minimum) + ", max " + Decimal(s.maximum) + ", " + Decimal(s.minutesBelow) + " min below 19.5, " +
+            Decimal(s.minutesAbove) + " min above 23.5");
+    if (s.basis == Basis::Peak || s.basis == Basis::Mixed) add(std::string("basis ") + BasisName(s.basis));
+    if (s.reduction) add("TWA limit x " + Decimal(s.reduction) + " (Brief & Scala)");
+    add(s.limitNote);
+    add(StelPeriodText(s));
+    return notes;
+}
+
 const std::vector<std::string>& CsvColumns()
 {
     static const std::vector<std::string> columns = {"serial", "shift_start", "shift_end", "sensor", "gas", "units",

@@ -29,6 +29,16 @@ std::string MethodText(TwaMethod method, bool briefScala);
 // The STEL warnings in words ("5 periods above the STEL; two closer than 60 min"), or "".
 std::string StelPeriodText(const CSensorExposure& s);
 
+// A limit with the percentage `value` reaches of it ("50.0000 (112%)"); "" for no limit.
+std::string LimitWithPercent(const std::optional<double>& value, const std::optional<double>& limit);
+// An instrument's set point with the percentage `value` reaches of it, " off" when the alarm
+// is disabled; "" for none.
+std::string SetPointText(const std::optional<CSetPoint>& point, const std::optional<double>& value);
+// What else a result says: why it is empty, the oxygen minimum and maximum and time outside
+// 19.5 .. 23.5 %vol, a peak basis, a Brief & Scala reduction, the limit's note, the STEL
+// warnings; joined by "; ".
+std::string ExposureNotes(const CSensorExposure& s);
+
 // The CSV columns, and one row per shift and sensor. `isoTime` writes a time.
 const std::vector<std::string>& CsvColumns();
 using TimeText = std::string (*)(std::time_t);

@@ -1,6 +1,7 @@
 #include "fleet/compliance.h"
 
 #include "fleet/civil_time.h"
+#include "fleet/fleet_exposure.h"
 #include "fleet/fleet_queries.h"
 #include "fleet/fleet_register.h"
 
@@ -123,6 +124,27 @@ bool UseWithoutBump(CFleetRegister& reg, const CComplianceQuery& q, const std::u
     return true;
 }
 
+// Every shift in the period with a sensor over a limit, by instrument and time.
+bool Exposures(CFleetRegister& reg, const CComplianceQuery& q, std::vector<CFinding>& out)
+{
+    return ForEachExposureLog(reg, q.from, q.to, [&](const CExposureInstrument& instrument, const exposure::CExposureLog& log) {
+        for (const exposure::CShiftExposure& shift : exposure::ComputeExposure(log, q.exposure).shifts)
+            for (const exposure::CSensorExposure& s : shift.sensors) {
+                if (!s.over) continue;
+                CFinding f;
+                f.kind = FindingKind::ExposureOverLimit;
+                f.serialText = instrument.serialText;
+                f.name = instrument.name;
+                f.sensor = s.sensorNumber;
+                f.gas = s.gas;
+                f.time = shift.start;
+                f.day = LocalDay(shift.start);
+                f.exposure = s;
+                out.push_back(std::move(f));
+            }
+    });
+}
+
 bool Downloads(CFleetRegister& reg, const CComplianceQuery& q, std::vector<CFinding>& out)
 {
     const int64_t today = Today(q.now);
@@ -170,7 +192,7 @@ bool CollectCompliance(CFleetRegister& reg, const CComplianceQuery& query, CComp
 
     std::vector<CFinding> downloads;
     if (!Calibration(reg, query, out.findings) || !FailedBumps(reg, query, out.findings) ||
-        !UseWithoutBump(reg, query, names, out.findings) || !Downloads(reg, query, downloads))
+        !UseWithoutBump(reg, query, names, out.findings) || !Exposures(reg, query, out.findings) || !Downloads(reg, query, downloads))
         return false;
     out.findings.insert(out.findings.end(), downloads.begin(), downloads.end());
     return true;

@@ -1,7 +1,10 @@
 // What a fleet compliance report is made of: the findings the register holds about its
 // instruments on a day and in a period. Calibration and downloads are judged on the day of
-// the report; bump tests and use within the period. Plain values: the report words them.
+// the report; bump tests, use and exposure within the period. Plain values: the report
+// words them.
 #pragma once
+
+#include "exposure/exposure.h"
 
 #include <cstdint>
 #include <ctime>
@@ -19,10 +22,11 @@ enum class FindingKind {
     NoCalibrationDate,  // a sensor without a known last calibration
     BumpFailed,         // a failed bump test in the period
     UsedWithoutBump,    // a day of use (a session) in the period without any bump test that day
+    ExposureOverLimit,  // a shift in the period with a sensor over an exposure limit
     NotDownloaded,      // no download for the report's days
     PartialDownload,    // the newest download did not end
 };
-constexpr int kFindingKindCount = 7;
+constexpr int kFindingKindCount = 8;
 
 struct CFinding {
     FindingKind kind = FindingKind::CalibrationOverdue;
@@ -34,6 +38,7 @@ struct CFinding {
     int64_t days = 0;                 // days overdue, days left, days since the download
     int64_t count = 0;                // sessions on the day of use
     uint32_t incompleteFlags = 0;     // what the partial download lacked
+    exposure::CSensorExposure exposure; // the sensor's results of the shift over a limit
 };
 
 struct CComplianceQuery {
@@ -43,6 +48,7 @@ struct CComplianceQuery {
     int dueWithinDays = 30;
     int staleDays = 30;               // "not downloaded" from this many days
     int defaultInterval = 180;        // calibration interval when the instrument's option is off
+    exposure::CExposureOptions exposure; // how shifts are computed and the limits they are held against
 };
 
 struct CCompliance {

@@ -3,6 +3,8 @@
 #include "data/civil_time.h"
 #include "data/format.h"
 #include "data/sentrova.h"
+#include "exposure/exposure_text.h"
+#include "report/report_request.h"
 
 #include <unordered_set>
 
@@ -29,12 +31,29 @@ constexpr CKindWords kKinds[] = {
     {FindingKind::BumpFailed, "Bump test failed", "No bump test failed in the period.", Mark::Alert, Mark::Alert},
     {FindingKind::UsedWithoutBump, "Used without a bump test", "No instrument was used without a bump test that day.", Mark::Alert,
      Mark::None},
+    {FindingKind::ExposureOverLimit, "Exposure over a limit", "No shift in the period was over an exposure limit.", Mark::Alert,
+     Mark::Alert},
     {FindingKind::NotDownloaded, "Not downloaded", "Every instrument was downloaded within the last %d days.", Mark::Caution,
      Mark::None},
     {FindingKind::PartialDownload, "Partial download", "No newest download is partial.", Mark::Alert, Mark::None},
 };
 
 std::string SensorText(const CFinding& f) { return Format("Sensor %d %s", f.sensor, f.gas.c_str()); }
+
+// "TWA 62.5000 over 50.0000 (125%) PPM", each limit passed joined by "; ".
+std::string OverDetail(const exposure::CSensorExposure& s)
+{
+    std::string text;
+    auto add = [&](unsigned flag, const char* what, const std::optional<double>& value, const std::optional<double>& limit) {
+        if (!(s.over & flag)) return;
+        text += (text.empty() ? "" : "; ") + std::string(what) + " " + exposure::Decimal(value) + " over " +
+                exposure::LimitWithPercent(value, limit);
+    };
+    add(exposure::kOverTwa, "TWA", s.twa, s.twaLimit);
+    add(exposure::kOverStel, "STEL", s.stel, s.stelLimit);
+    add(exposure::kOverCeiling, "peak", s.peak, s.ceiling);
+    return text + " " + s.units;
+}
 
 std::string MissingParts(uint32_t flags)
 {
@@ -59,6 +78,8 @@ std::string Detail(const CFinding& f)
     case FindingKind::NoCalibrationDate: return SensorText(f) + ": no last calibration date recorded";
     case FindingKind::BumpFailed: return "bump test failed at " + (f.time ? TimeText(*f.time) : std::string("an unknown time"));
     case FindingKind::UsedWithoutBump: return Count(f.count, "session", "sessions") + " that day, no bump test";
+    case FindingKind::ExposureOverLimit: return SensorText(f) + ": " + OverDetail(f.exposure) + " in the shift from " +
+                                                (f.time ? TimeText(*f.time) : std::string("an unknown time"));
     case FindingKind::NotDownloaded: return "last downloaded " + Count(f.days, "day", "days") + " ago";
     case FindingKind::PartialDownload: return "the newest download lacks: " + MissingParts(f.incompleteFlags);
     }
@@ -94,6 +115,8 @@ CReport BuildFleetReport(const fleet::CCompliance& c, const CReportOptions& opti
     about.Add("Period", PeriodText(c.query));
     about.Add("Calibration Interval",
               Count(c.query.defaultInterval, "day", "days") + " where the instrument's calibration due option is off");
+    about.Add("Exposure", exposure::MethodText(c.query.exposure.method, c.query.exposure.briefScala) + "; limits: " +
+                              (c.query.exposure.limits ? c.query.exposure.limits->name : std::string("none")));
     CTable counts;
     counts.columns = {{"Finding", 3}, {"Findings", 1, Align::Right}, {"Instruments", 1, Align::Right}};
     for (const CKindWords& w : kKinds) {
@@ -108,7 +131,7 @@ CReport BuildFleetReport(const fleet::CCompliance& c, const CReportOptions& opti
         counts.rows.push_back({CValue(w.finding, mark), CValue(Format("%lld", n), mark), CValue(Format("%zu", serials.size()), mark)});
     }
     CParagraph basis{Format("Calibration is judged on the report date (due soon: within %d days) and downloads against %d days "
-                            "without one; bump tests and days of use within the period. A day of use is a day on which a "
+                            "without one; bump tests, days of use and exposure within the period. A day of use is a day on which a "
                             "session of the instrument started.",
                             c.query.dueWithinDays, c.query.staleDays)};
     r.sections.push_back({"Summary", {std::move(about), std::move(counts), std::move(basis)}, false});
@@ -124,6 +147,19 @@ CReport BuildFleetReport(const fleet::CCompliance& c, const CReportOptions& opti
         first = false;
     }
     return r;
+}
+
+fleet::CComplianceQuery ComplianceQuery(const CFleetReportRequest& request, const CReportOptions& options)
+{
+    fleet::CComplianceQuery q;
+    q.now = options.generated;
+    q.from = request.from;
+    q.to = request.to;
+    q.dueWithinDays = request.withinDays;
+    q.staleDays = request.staleDays;
+    q.defaultInterval = request.interval;
+    q.exposure = options.Exposure();
+    return q;
 }
 
 std::vector<std::string> FleetCsvHeader() { return {"serial", "name", "finding", "detail", "date"}; }

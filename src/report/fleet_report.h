@@ -15,6 +15,11 @@ namespace vidi::report {
 
 CReport BuildFleetReport(const fleet::CCompliance& compliance, const CReportOptions& options);
 
+struct CFleetReportRequest;
+// What the register is asked for a report of `request` made with `options` (which must live
+// as long as the query: it points at their limit table).
+fleet::CComplianceQuery ComplianceQuery(const CFleetReportRequest& request, const CReportOptions& options);
+
 // The CSV's header and one row per finding, in the report's order.
 std::vector<std::string> FleetCsvHeader();
 std::vector<std::vector<std::string>> FleetCsvRows(const fleet::CCompliance& compliance);

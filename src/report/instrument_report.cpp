@@ -2,6 +2,7 @@
 
 #include "data/civil_time.h"
 #include "data/format.h"
+#include "report/exposure_section.h"
 #include "report/report_charts.h"
 
 namespace vidi::report {
@@ -136,6 +137,7 @@ CReport BuildInstrumentReport(const CSentrova& record, const CReportOptions& opt
     r.sections.push_back({"Sensors", {SensorTable(record)}, false});
     r.sections.push_back({"Calibration", {CalibrationTable(record, options, false)}, false});
     r.sections.push_back({"Alarm Set Points", {AlarmTable(record)}, false});
+    r.sections.push_back(ExposureSection(record, options));
 
     CSection charts{"Periodic Log", {}, true};
     for (CChart& c : PeriodicCharts(record)) charts.blocks.emplace_back(std::move(c));

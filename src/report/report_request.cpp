@@ -1,6 +1,7 @@
 #include "report/report_request.h"
 
 #include "data/civil_time.h"
+#include "exposure/exposure_text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -20,6 +21,7 @@ std::string Lower(std::string s)
 class CWords {
 public:
     explicit CWords(const std::vector<std::string>& args) : m_args(args) {}
+    // The next option (a flag has no value) or positional word.
     bool Next(std::string& name, std::string& value, bool& positional, std::string& problem)
     {
         if (m_at >= m_args.size()) return false;
@@ -27,6 +29,11 @@ public:
         positional = a.rfind("--", 0) != 0;
         if (positional) {
             value = a;
+            return true;
+        }
+        if (a == "--brief-scala") {
+            name = a;
+            value.clear();
             return true;
         }
         const size_t eq = a.find('=');
@@ -73,6 +80,28 @@ bool Days(const std::string& name, const std::string& value, int& out, std::stri
     return true;
 }
 
+// Takes an exposure option; false when `name` is not one (or `problem` says what is wrong).
+bool ExposureOption(const std::string& name, const std::string& value, CExposureArgs& out, std::string& problem)
+{
+    if (name == "--limits") {
+        out.limits = value;
+    } else if (name == "--twa") {
+        const std::optional<exposure::TwaMethod> method = exposure::ParseMethod(value);
+        if (!method) problem = "--twa takes 8h or sampled";
+        else out.method = *method;
+    } else if (name == "--brief-scala") {
+        out.briefScala = true;
+    } else if (name == "--shift-gap") {
+        char* end = nullptr;
+        const long minutes = std::strtol(value.c_str(), &end, 10);
+        if (value.empty() || *end || minutes < 1 || minutes > 100000) problem = "--shift-gap takes a number of minutes";
+        else out.shiftGapMinutes = static_cast<int>(minutes);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 bool Output(const std::string& value, std::string& output, OutputForm& form, std::initializer_list<OutputForm> allowed)
 {
     output = value;
@@ -81,6 +110,20 @@ bool Output(const std::string& value, std::string& output, OutputForm& form, std
 }
 
 } // namespace
+
+bool ApplyExposureArgs(const CExposureArgs& args, CReportOptions& options, std::string& error)
+{
+    exposure::CLimitTableResult loaded = exposure::LoadLimitTable(args.limits);
+    if (!loaded.table) {
+        error = loaded.error;
+        return false;
+    }
+    options.limits = std::move(*loaded.table);
+    options.twaMethod = args.method;
+    options.briefScala = args.briefScala;
+    options.shiftGapMinutes = args.shiftGapMinutes;
+    return true;
+}
 
 OutputForm OutputFormOf(const std::string& path)
 {
@@ -121,10 +164,11 @@ bool ParseDocumentReport(const std::vector<std::string>& args, CDocumentReportRe
             }
         } else if (name == "--page-size") {
             if (!Paper(value, out.paper, problem)) return false;
-        } else {
+        } else if (!ExposureOption(name, value, out.exposure, problem)) {
             problem = "unknown option " + name;
             return false;
         }
+        if (!problem.empty()) return false;
     }
     if (!problem.empty()) return false;
     if (out.document.empty()) problem = "expected one document";
@@ -162,10 +206,11 @@ bool ParseFleetReport(const std::vector<std::string>& args, CFleetReportRequest&
             }
         } else if (name == "--page-size") {
             if (!Paper(value, out.paper, problem)) return false;
-        } else {
+        } else if (!ExposureOption(name, value, out.exposure, problem)) {
             problem = "unknown option " + name;
             return false;
         }
+        if (!problem.empty()) return false;
     }
     if (!problem.empty()) return false;
     if (out.from && out.to && *out.to <= *out.from) problem = "--to must come after --from";

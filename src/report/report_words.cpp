@@ -11,6 +11,7 @@ CReportOptions DefaultOptions()
     CReportOptions o;
     o.generated = ReportTime();
     o.author = ReportAuthor();
+    if (std::optional<exposure::CLimitTable> osha = exposure::LoadLimitTable("osha").table) o.limits = std::move(*osha);
     return o;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "data/sensor_dates.h"
+#include "exposure/exposure.h"
 #include "report/report_model.h"
 
 #include <cstdint>
@@ -19,9 +20,18 @@ struct CReportOptions {
     int defaultInterval = kDefaultCalibrationInterval; // when the instrument's own option is off
     int dueWithinDays = 30;     // "due soon" (amber) from this many days before the due date
     int bumpHistoryDays = 90;   // bump tests of the calibration record: the days before the last transfer
+    // Exposure: the limit table shifts are compared with, the TWA method, Brief & Scala and
+    // the gap that splits a shift.
+    exposure::CLimitTable limits;
+    exposure::TwaMethod twaMethod = exposure::TwaMethod::EightHour;
+    bool briefScala = false;
+    int shiftGapMinutes = 0;
+
+    // The options of the exposure computation (pointing at `limits`).
+    exposure::CExposureOptions Exposure() const { return {twaMethod, briefScala, shiftGapMinutes, &limits}; }
 };
 
-// The options of a report made now by this user, with the defaults above.
+// The options of a report made now by this user, with the defaults above and the OSHA table.
 CReportOptions DefaultOptions();
 
 // "p01234567".

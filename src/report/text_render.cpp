@@ -61,21 +61,40 @@ void Fields(std::string& out, const CFields& f)
     }
 }
 
+// The lines of a cell's text.
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    size_t at = 0;
+    for (size_t nl; (nl = text.find('\n', at)) != std::string::npos; at = nl + 1) lines.push_back(text.substr(at, nl - at));
+    lines.push_back(text.substr(at));
+    return lines;
+}
+
 void Table(std::string& out, const CTable& t)
 {
     const size_t n = t.columns.size();
     std::vector<size_t> widths(n, 0);
-    auto measure = [&](size_t c, const std::string& s) { widths[c] = std::max(widths[c], Width(s)); };
+    auto measure = [&](size_t c, const std::string& s) {
+        for (const std::string& line : Lines(s)) widths[c] = std::max(widths[c], Width(line));
+    };
     for (const auto& row : t.groupHeadings)
         for (size_t c = 0; c < n && c < row.size(); ++c) measure(c, row[c]);
     for (size_t c = 0; c < n; ++c) measure(c, t.columns[c].title);
     for (const auto& row : t.rows)
         for (size_t c = 0; c < n && c < row.size(); ++c) measure(c, row[c].text);
+    // One table row: as many lines as its tallest cell.
     auto line = [&](auto text, auto align) {
-        std::string s = " ";
-        for (size_t c = 0; c < n; ++c) s += " " + Pad(text(c), widths[c], align(c)) + (c + 1 < n ? " " : "");
-        TrimLine(s);
-        out += s + '\n';
+        std::vector<std::vector<std::string>> cells(n);
+        size_t height = 1;
+        for (size_t c = 0; c < n; ++c) height = std::max(height, (cells[c] = Lines(text(c))).size());
+        for (size_t l = 0; l < height; ++l) {
+            std::string s = " ";
+            for (size_t c = 0; c < n; ++c)
+                s += " " + Pad(l < cells[c].size() ? cells[c][l] : std::string(), widths[c], align(c)) + (c + 1 < n ? " " : "");
+            TrimLine(s);
+            out += s + '\n';
+        }
     };
     for (const auto& row : t.groupHeadings)
         line([&](size_t c) { return c < row.size() ? row[c] : std::string(); }, [](size_t) { return Align::Left; });

@@ -54,15 +54,21 @@ int main(int argc, char** argv)
     // No display is needed: draw offscreen unless a platform was asked for.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const CReportOptions options = DefaultOptions();
+    CReportOptions options = DefaultOptions();
     std::string problem;
+    // A limit table that cannot be read is named with its file, line and column.
+    auto exposureChoice = [&](const CExposureArgs& exposure) {
+        if (ApplyExposureArgs(exposure, options, problem)) return true;
+        std::fprintf(stderr, "vidi: %s\n", problem.c_str());
+        return false;
+    };
 
     if (fleetReport) {
         CFleetReportRequest request;
         if (!ParseFleetReport(args, request, problem)) return Usage("fleet report", kFleetReportUsage, problem);
         if (request.form != OutputForm::Pdf) return Usage("fleet report", kFleetReportUsage, "vidi-report writes PDF files only");
-        vidi::fleet::CComplianceQuery query{options.generated, request.from, request.to, request.withinDays, request.staleDays,
-                                            request.interval};
+        if (!exposureChoice(request.exposure)) return 2;
+        const vidi::fleet::CComplianceQuery query = ComplianceQuery(request, options);
         vidi::fleet::CCompliance compliance;
         std::string error;
         if (!vidi::fleet::CollectCompliance(vidi::fleet::ChooseRegister(request.registerOption), query, compliance, error)) {
@@ -75,6 +81,7 @@ int main(int argc, char** argv)
     CDocumentReportRequest request;
     if (!ParseDocumentReport(args, request, problem)) return Usage("report", kDocumentReportUsage, problem);
     if (request.form != OutputForm::Pdf) return Usage("report", kDocumentReportUsage, "vidi-report writes PDF files only");
+    if (!exposureChoice(request.exposure)) return 2;
     vidi::CSentrova record;
     const vidi::CFileResult opened = vidi::OpenDocument(request.document, record);
     if (!opened.ok) {

@@ -6,6 +6,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -196,19 +197,58 @@ private:
         int align;
     };
 
+    // Column widths: shares of the width by the columns' weights, widened where a column's
+    // longest word would not fit (taking the room from the others), so words are not cut.
+    std::vector<double> ColumnWidths(const CTable& t, const QFont& body, const QFont& bold, double padX) const
+    {
+        const size_t n = t.columns.size();
+        std::vector<double> least(n, 0);
+        auto words = [&](size_t c, const std::string& text, const QFont& f) {
+            const QFontMetricsF m = Metrics(f);
+            for (const QString& w : Q(text).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+                least[c] = std::max(least[c], m.horizontalAdvance(w) + 2 * padX + 1);
+        };
+        for (const auto& row : t.groupHeadings)
+            for (size_t c = 0; c < n && c < row.size(); ++c) words(c, row[c], bold);
+        for (size_t c = 0; c < n; ++c) words(c, t.columns[c].title, bold);
+        for (const auto& row : t.rows)
+            for (size_t c = 0; c < n && c < row.size(); ++c) words(c, row[c].text, row[c].mark == Mark::None ? body : bold);
+        std::vector<double> w(n, 0);
+        std::vector<bool> fixed(n, false);
+        for (bool changed = true; changed;) {
+            changed = false;
+            double room = m_width, weight = 0;
+            for (size_t c = 0; c < n; ++c) {
+                if (fixed[c]) room -= w[c];
+                else weight += t.columns[c].weight;
+            }
+            for (size_t c = 0; c < n; ++c)
+                if (!fixed[c]) w[c] = weight > 0 ? room * t.columns[c].weight / weight : 0;
+            for (size_t c = 0; c < n; ++c)
+                if (!fixed[c] && w[c] < least[c]) {
+                    w[c] = least[c];
+                    fixed[c] = changed = true;
+                }
+        }
+        return w;
+    }
+
     void Block(const CTable& t)
     {
         const size_t n = t.columns.size();
         if (n == 0) return;
-        double total = 0;
-        for (const CColumn& c : t.columns) total += c.weight;
-        std::vector<double> x(n + 1, 0);
-        for (size_t c = 0; c < n; ++c) x[c + 1] = x[c] + m_width * t.columns[c].weight / total;
-
         const QFont body = Font(8), bold = Font(8, true);
         const double padX = Pt(2.5), padY = Pt(1.8);
-        auto flagsOf = [](Align a) {
-            return int(Qt::TextWordWrap) | (a == Align::Right ? Qt::AlignRight : a == Align::Centre ? Qt::AlignHCenter : Qt::AlignLeft);
+        std::vector<double> widths = ColumnWidths(t, body, bold, padX);
+        double sum = 0;
+        for (double w : widths) sum += w;
+        // Words too long for any share of the page are broken where they meet the edge.
+        const int wrap = sum > m_width + 1 ? int(Qt::TextWrapAnywhere) : int(Qt::TextWordWrap);
+        std::vector<double> x(n + 1, 0);
+        for (size_t c = 0; c < n; ++c) x[c + 1] = x[c] + widths[c] * std::min(1.0, m_width / sum);
+
+        auto flagsOf = [wrap](Align a) {
+            return wrap | (a == Align::Right ? Qt::AlignRight : a == Align::Centre ? Qt::AlignHCenter : Qt::AlignLeft);
         };
         auto rowHeight = [&](const std::vector<CCellText>& cells) {
             double h = Metrics(body).height();
