@@ -140,6 +140,7 @@ OutputForm OutputFormOf(const std::string& path)
 bool ParseDocumentReport(const std::vector<std::string>& args, CDocumentReportRequest& out, std::string& problem)
 {
     out = {};
+    problem.clear();
     CWords words(args);
     std::string name, value;
     bool positional = false;
@@ -179,6 +180,7 @@ bool ParseDocumentReport(const std::vector<std::string>& args, CDocumentReportRe
 bool ParseFleetReport(const std::vector<std::string>& args, CFleetReportRequest& out, std::string& problem)
 {
     out = {};
+    problem.clear();
     CWords words(args);
     std::string name, value;
     bool positional = false;
