@@ -10,6 +10,7 @@ packages=(
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev
   libqt6sql6-sqlite libqt6sql6-psql postgresql
   xvfb xauth
+  fonts-dejavu-core poppler-utils
 )
 
 missing=()

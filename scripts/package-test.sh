@@ -11,7 +11,7 @@ SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
 
 [ -f "$build/CMakeCache.txt" ] || scripts/build.sh
-cmake --build "$build" --target sentrova-vidi vidi vidi-sim
+cmake --build "$build" --target sentrova-vidi vidi vidi-sim vidi-report
 rm -f "$build"/sentrova-vidi_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
 deb=$(ls "$build"/sentrova-vidi_*.deb)
@@ -37,6 +37,9 @@ trap 'kill "${sim:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
 for _ in $(seq 50); do [ -e "$work/port" ] && break; sleep 0.1; done
 /usr/bin/vidi download --port "$work/port" --output "$work/u.qvd" >/dev/null || fail "vidi download from vidi-sim failed"
 /usr/bin/vidi info "$work/u.qvd" >/dev/null || fail "vidi info failed"
+# The installed vidi finds vidi-report beside it for a PDF report.
+/usr/bin/vidi report "$work/u.qvd" --output "$work/u.pdf" || fail "vidi report as PDF failed"
+head -c 5 "$work/u.pdf" | grep -q '%PDF-' || fail "vidi report wrote no PDF"
 
 # The desktop program starts offscreen and ends on SIGTERM as File, Exit does.
 HOME="$work" XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=offscreen /usr/bin/sentrova-vidi -Embedding "$work/u.qvd" &

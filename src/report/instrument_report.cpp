@@ -5,6 +5,8 @@
 #include "report/exposure_section.h"
 #include "report/report_charts.h"
 
+#include <cctype>
+
 namespace vidi::report {
 
 namespace {
@@ -93,6 +95,36 @@ CTable SensorTable(const CSentrova& record)
     return t;
 }
 
+std::string Lower(std::string s)
+{
+    for (char& ch : s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return s;
+}
+
+// Leaves out the columns no sensor reports (a class that does not give part numbers or
+// dates), and says which they were.
+std::vector<CBlock> WithoutUnreported(CTable t)
+{
+    std::vector<std::string> dropped;
+    for (size_t c = t.columns.size(); c-- > 1;) {
+        bool reported = t.rows.empty();
+        for (const auto& row : t.rows) reported = reported || (row[c].text != "not reported" && !row[c].text.empty());
+        if (reported) continue;
+        const std::string& title = t.columns[c].title;
+        dropped.insert(dropped.begin(), title == "Installed" ? std::string("installation date") : Lower(title));
+        t.columns.erase(t.columns.begin() + long(c));
+        for (auto& row : t.rows) row.erase(row.begin() + long(c));
+    }
+    std::vector<CBlock> blocks{std::move(t)};
+    if (!dropped.empty()) {
+        std::string names;
+        for (size_t i = 0; i < dropped.size(); ++i)
+            names += (i == 0 ? "" : i + 1 == dropped.size() ? " or " : ", ") + dropped[i];
+        blocks.emplace_back(CParagraph{"The instrument does not report the " + names + " of its sensors."});
+    }
+    return blocks;
+}
+
 CTable AlarmTable(const CSentrova& record)
 {
     CTable t;
@@ -134,7 +166,7 @@ CReport BuildInstrumentReport(const CSentrova& record, const CReportOptions& opt
     for (CParagraph& note : DataNotes(record)) instrument.blocks.emplace_back(std::move(note));
     r.sections.push_back(std::move(instrument));
 
-    r.sections.push_back({"Sensors", {SensorTable(record)}, false});
+    r.sections.push_back({"Sensors", WithoutUnreported(SensorTable(record)), false});
     r.sections.push_back({"Calibration", {CalibrationTable(record, options, false)}, false});
     r.sections.push_back({"Alarm Set Points", {AlarmTable(record)}, false});
     r.sections.push_back(ExposureSection(record, options));
