@@ -9,8 +9,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev
   libqt6sql6-sqlite libqt6sql6-psql postgresql
-  xvfb xauth
-  fonts-dejavu-core poppler-utils
+  xvfb xauth poppler-utils
+  fonts-dejavu-core
 )
 
 missing=()
