@@ -23,6 +23,10 @@ std::span<const CSubcommand> Subcommands();
 // Prints "usage: vidi NAME USAGE" to stderr and returns kExitUsage.
 int UsageError(const char* name, const std::string& problem = {});
 
+// Runs the program `tool` installed beside vidi (directly, no shell, no search path) with
+// `args`; its exit code, or kExitUnreadable when it is missing or cannot start.
+int RunToolBeside(const char* tool, const Args& args);
+
 // Small argument reader: options (--name or --name VALUE) and positional words.
 class CArgReader {
 public:

@@ -1,6 +1,7 @@
 // vidi chart: pictures of the chart pages. Drawing needs the desktop toolkit, which this
 // tool does not link: the work is done by the vidi-chart program installed beside it,
-// started directly (no shell, no search path) with the same arguments.
+// started directly (no shell, no search path) with the same arguments. `vidi incident`
+// starts vidi-incident the same way.
 #include "cli/cli.h"
 
 #include <cerrno>
@@ -33,9 +34,14 @@ std::string OwnFolder()
 int RunChart(const Args& args)
 {
     if (args.empty()) return UsageError("chart", "expected one document");
-    const std::string program = OwnFolder() + "/vidi-chart";
+    return RunToolBeside("vidi-chart", args);
+}
+
+int RunToolBeside(const char* tool, const Args& args)
+{
+    const std::string program = OwnFolder() + "/" + tool;
     if (access(program.c_str(), X_OK) != 0) {
-        std::fprintf(stderr, "vidi: %s is missing; charts need the desktop program's libraries\n", program.c_str());
+        std::fprintf(stderr, "vidi: %s is missing; pictures need the desktop program's libraries\n", program.c_str());
         return kExitUnreadable;
     }
     std::vector<char*> argv;

@@ -11,6 +11,7 @@ int RunFleetList(const Args& args);
 int RunFleetDue(const Args& args);
 int RunFleetEvents(const Args& args);
 int RunFleetReadings(const Args& args);
+int RunFleetExposure(const Args& args);
 
 namespace {
 const CSubcommand kFleetCommands[] = {
@@ -19,6 +20,9 @@ const CSubcommand kFleetCommands[] = {
     {"due", "the sensors whose calibration is due within DAYS (default 30) or overdue", "[--within DAYS] [--interval DAYS] [--csv]", RunFleetDue},
     {"events", "events, alarms and tags of the session logs", "[--since DATE] [--serial S] [--csv]", RunFleetEvents},
     {"readings", "every periodic reading of one instrument as CSV", "SERIAL [--from T] [--to T] [--atmospheric] --csv", RunFleetReadings},
+    {"exposure", "exposure per shift and sensor of every instrument (or only the shifts over a limit)",
+     "[--from DATE] [--to DATE] [--over] [--limits osha|niosh|eu|FILE] [--twa 8h|sampled] [--brief-scala] [--shift-gap MINUTES] [--csv]",
+     RunFleetExposure},
 };
 } // namespace
 

@@ -12,6 +12,8 @@ int RunWatch(const Args& args);
 int RunFleet(const Args& args);
 int RunSettings(const Args& args);
 int RunConfigure(const Args& args);
+int RunExposure(const Args& args);
+int RunIncident(const Args& args);
 
 namespace {
 const CSubcommand kSubcommands[] = {
@@ -23,16 +25,21 @@ const CSubcommand kSubcommands[] = {
      RunDownload},
     {"chart", "draw the Charts page or one sensor's chart of a .qvd document as PNG or PDF",
      "FILE.qvd [--sensor N] --output OUT.png|OUT.pdf", RunChart},
+    {"exposure", "exposure per shift and sensor (TWA 8 h, STEL, peak, oxygen) of a .qvd document against a limit table",
+     "FILE.qvd [--limits osha|niosh|eu|FILE] [--twa 8h|sampled] [--brief-scala] [--shift-gap MINUTES] [--csv]", RunExposure},
+    {"incident", "every sensor's readings and the session events around one session event, as PNG, PDF or CSV",
+     "FILE.qvd --event N [--minutes M] --output OUT.png|OUT.pdf|OUT.csv", RunIncident},
     {"ports", "list the serial devices present", "", RunPorts},
     {"watch", "poll a serial device and download every new instrument into DIR until Ctrl+C",
      "--port DEVICE --dir DIR [--session] [--periodic] [--trace FILE] [--register FILE|URI | --no-register]", RunWatch},
     {"fleet", "the fleet register: every instrument read, its calibrations, bump tests, events and readings",
-     "import|list|due|events|readings [--register FILE|URI] ...\n"
+     "import|list|due|events|readings|exposure [--register FILE|URI] ...\n"
      "       vidi fleet import DIR|FILES...\n"
      "       vidi fleet list [--interval DAYS] [--csv]\n"
      "       vidi fleet due [--within DAYS] [--interval DAYS] [--csv]\n"
      "       vidi fleet events [--since DATE] [--serial S] [--csv]\n"
-     "       vidi fleet readings SERIAL [--from T] [--to T] [--atmospheric] --csv", RunFleet},
+     "       vidi fleet readings SERIAL [--from T] [--to T] [--atmospheric] --csv\n"
+     "       vidi fleet exposure [--from DATE] [--to DATE] [--over] [--limits osha|niosh|eu|FILE] [--csv]", RunFleet},
     {"settings", "write an instrument's writable settings as JSON (from a document, or from the instrument on a port)",
      "FILE.qvd | --port DEVICE [--trace FILE]  [--output S.json]", RunSettings},
     {"configure", "check a settings file against the instrument on a port, write what differs and verify it",

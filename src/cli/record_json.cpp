@@ -142,17 +142,19 @@ Json PeriodicItem(const CPeriodicItem& item)
                 {"temperature", item.atmospheric.temperature}};
 }
 
-Json Event(const CSessionEvent& e)
+// `number` counts the events of all sessions from 1, in this order (`vidi incident --event`).
+Json Event(const CSessionEvent& e, int number)
 {
-    return Json{{"time", IsoTime(e.time)},
+    return Json{{"number", number},
+                {"time", IsoTime(e.time)},
                 {"code", Format("0x%02X", e.kind)},
                 {"data", Hex(e.data.data(), static_cast<size_t>(e.dataLength))}};
 }
 
-Json Session(const CSessionItem& s)
+Json Session(const CSessionItem& s, int& number)
 {
     Json events = Json::array();
-    for (const CSessionEvent& e : s.events) events.push_back(Event(e));
+    for (const CSessionEvent& e : s.events) events.push_back(Event(e, ++number));
     return Json{{"start", IsoTime(s.startTime)}, {"end", IsoTime(s.endTime)}, {"shownInReport", s.shownInReport}, {"events", events}};
 }
 
@@ -263,7 +265,8 @@ void WriteRecordJson(const CSentrova& r, const std::function<void(std::string_vi
     }
     top.Member("sessionEventCount", r.sdl.EventCount());
     top.ArrayMember("sessions", [&](const auto& element) {
-        for (const CSessionItem& s : r.Sessions()) element(Session(s));
+        int number = 0;
+        for (const CSessionItem& s : r.Sessions()) element(Session(s, number));
     });
     top.Member("buffers", Buffers(r));
     top.Close();

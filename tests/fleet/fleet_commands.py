@@ -137,6 +137,18 @@ def check_queries(label, tmp, register, docs):
     expect(f"{label}: events of classU", len(erows) > 1 and all(r[0] == "01234567" for r in erows[1:]), len(erows))
     expect(f"{label}: events in time order", [r[2] for r in erows[1:]] == sorted(r[2] for r in erows[1:]))
 
+    # Exposure from the register equals the exposure of the document that brought the readings.
+    fleet_exposure = run("fleet", "exposure", "--limits", "niosh", "--csv", "--register", register)
+    expect(f"{label}: fleet exposure exit 0", fleet_exposure.returncode == 0, fleet_exposure.stderr)
+    xrows = rows_of(fleet_exposure.stdout)
+    doc_exposure = rows_of(run("exposure", os.path.join(docs, "classU.qvd"), "--limits", "niosh", "--csv").stdout)
+    expect(f"{label}: fleet exposure header", xrows[0] == doc_exposure[0] and xrows[0][-1] == "over", xrows[:1])
+    expect(f"{label}: fleet exposure of classU equals the document's",
+           [r for r in xrows[1:] if r[0] == "01234567"] == doc_exposure[1:] and len(doc_exposure) > 1,
+           (xrows[1:3], doc_exposure[1:3]))
+    over = rows_of(run("fleet", "exposure", "--limits", "niosh", "--over", "--csv", "--register", register).stdout)
+    expect(f"{label}: --over keeps the rows over a limit", over[1:] == [r for r in xrows[1:] if r[15]], (len(over), len(xrows)))
+
     # Importing what `vidi download` recorded changes nothing; a bad file is named, skipped, exit 3.
     again = run("fleet", "import", docs, "--register", register)
     expect(f"{label}: re-import", again.returncode == 0 and "5 document(s): 0 recorded, 5 already in the register" in again.stdout,
