@@ -32,17 +32,17 @@ bool ReadSettingsFile(const std::string& path, views::CInstrumentSettings& out)
 {
     std::vector<uint8_t> bytes;
     std::string reason;
-    if (!ReadWholeFile(path, bytes, reason)) {
+    if (!ReadRegularFile(path, kMaxSettingsFileSize, bytes, reason)) {
         std::fprintf(stderr, "vidi: cannot read %s: %s\n", path.c_str(), reason.c_str());
         return false;
     }
-    const nlohmann::json j = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
-    if (j.is_discarded()) {
+    nlohmann::json j;
+    std::vector<std::string> problems;
+    if (!ParseSettingsJson(bytes, j, problems) && problems.empty()) {
         std::fprintf(stderr, "vidi: %s is not a JSON settings file\n", path.c_str());
         return false;
     }
-    std::vector<std::string> problems;
-    out = SettingsFromJson(j, problems);
+    if (problems.empty()) out = SettingsFromJson(j, problems);
     if (problems.empty()) return true;
     std::fprintf(stderr, "vidi: the settings in %s are refused; nothing was written:\n", path.c_str());
     for (const std::string& p : problems) std::fprintf(stderr, "  %s\n", p.c_str());
@@ -170,7 +170,14 @@ int RunConfigure(const Args& args)
         rf.ok = session.RunTransfer(dlg, record, host);
     }
 
-    // Read back and check every item against what the instrument now holds.
+    // Read back and check every item against what the instrument now holds. After a Ctrl+C
+    // too: some writes may have been applied, and only the instrument can say which.
+    const bool interrupted = g_interrupted;
+    if (interrupted) {
+        std::fprintf(stderr, "vidi: interrupted: reading the instrument back to see what was written "
+                             "(Ctrl+C again skips this)\n");
+        g_interrupted = false;
+    }
     CInstrumentRead back = ReadInstrument(session, host, plan.writeRF);
     bool verified = back.record && back.record->general.serialNumber == serial && (!plan.writeRF || back.rfRead);
     std::set<std::string> notWritten;
@@ -206,9 +213,14 @@ int RunConfigure(const Args& args)
         if (!a.asked) continue;
         std::printf("  %-11s %s\n", options.ok ? "done" : "unsure", a.what);
     }
-    for (const CStep* step : {&options, &alarms, &rf}) {
-        if (!step->ran || step->ok) continue;
-        std::fprintf(stderr, "vidi: the %s write did not complete%s\n", step->what, g_interrupted ? " (interrupted)" : "");
+    const struct {
+        const CStep& step;
+        bool planned;
+    } steps[] = {{options, plan.writeOptions}, {alarms, plan.writeAlarms}, {rf, plan.writeRF}};
+    for (const auto& [step, planned] : steps) {
+        if (!planned || step.ok) continue;
+        if (step.ran) std::fprintf(stderr, "vidi: the %s write did not complete%s\n", step.what, interrupted ? " (interrupted)" : "");
+        else std::fprintf(stderr, "vidi: the %s write was not started (interrupted)\n", step.what);
         all = false;
     }
     if (!back.record) std::fprintf(stderr, "vidi: the instrument could not be read back: %s\n", back.reason.c_str());

@@ -3,7 +3,9 @@
 #include "data/format.h"
 #include "data/string_table.h"
 
+#include <climits>
 #include <cmath>
+#include <optional>
 #include <set>
 
 namespace vidi::cli {
@@ -41,6 +43,80 @@ std::vector<std::string> Groups()
     return groups;
 }
 
+// A whole number within [low, high], read without narrowing first: a number that would wrap
+// when narrowed (4294967297 as an int is 1) is out of range like any other.
+std::optional<long> WholeNumber(const json& v, long low, long high)
+{
+    if (v.is_number_unsigned()) {
+        const uint64_t u = v.get<uint64_t>();
+        if (high < 0 || u > static_cast<uint64_t>(high) || static_cast<long>(u) < low) return std::nullopt;
+        return static_cast<long>(u);
+    }
+    if (v.is_number_integer()) {
+        const int64_t n = v.get<int64_t>();
+        if (n < low || n > high) return std::nullopt;
+        return static_cast<long>(n);
+    }
+    return std::nullopt;
+}
+
+// Follows the parser through nested objects and arrays and names every key that an object
+// holds twice ("source.class", "sensors[0].gas").
+class CDuplicateKeys {
+public:
+    explicit CDuplicateKeys(std::vector<std::string>& problems) : m_problems(problems) {}
+
+    bool Event(json::parse_event_t event, const json& parsed)
+    {
+        switch (event) {
+        case json::parse_event_t::object_start:
+        case json::parse_event_t::array_start:
+            StartValue();
+            m_levels.push_back({event == json::parse_event_t::array_start, -1, {}, {}});
+            break;
+        case json::parse_event_t::object_end:
+        case json::parse_event_t::array_end:
+            if (!m_levels.empty()) m_levels.pop_back();
+            break;
+        case json::parse_event_t::key:
+            if (!m_levels.empty() && parsed.is_string()) {
+                CLevel& level = m_levels.back();
+                level.key = parsed.get<std::string>();
+                if (!level.keys.insert(level.key).second) m_problems.push_back(Path() + ": given twice");
+            }
+            break;
+        case json::parse_event_t::value: StartValue(); break;
+        }
+        return true;
+    }
+
+private:
+    struct CLevel {
+        bool array;
+        int index; // the element of an array being read
+        std::set<std::string> keys;
+        std::string key; // the member of an object being read
+    };
+
+    void StartValue()
+    {
+        if (!m_levels.empty() && m_levels.back().array) ++m_levels.back().index;
+    }
+
+    std::string Path() const
+    {
+        std::string path;
+        for (const CLevel& level : m_levels) {
+            if (level.array) path += Format("[%d]", level.index);
+            else path += (path.empty() ? "" : ".") + level.key;
+        }
+        return path;
+    }
+
+    std::vector<std::string>& m_problems;
+    std::vector<CLevel> m_levels;
+};
+
 class CReader {
 public:
     explicit CReader(std::vector<std::string>& problems) : m_problems(problems) {}
@@ -55,7 +131,7 @@ public:
         const std::vector<std::string> groups = Groups();
         for (const auto& [key, value] : j.items()) {
             if (key == "settingsFormat") {
-                if (!value.is_number_integer() || value.get<long>() != kSettingsFormat)
+                if (!WholeNumber(value, kSettingsFormat, kSettingsFormat))
                     Problem(key, Format("this program reads settings format %d", kSettingsFormat));
             } else if (key == "source") {
                 ReadSource(value, s);
@@ -102,7 +178,8 @@ private:
                 break;
             case SettingKind::Number:
                 if (!value.is_number_integer()) Problem(path, "must be a whole number");
-                else s.options[path] = CSettingValue::Number(value.get<long>());
+                else if (auto n = WholeNumber(value, INT_MIN, INT_MAX)) s.options[path] = CSettingValue::Number(*n);
+                else Problem(path, value.dump() + " is out of range");
                 break;
             case SettingKind::Text:
                 if (!value.is_string()) Problem(path, "must be a text");
@@ -125,11 +202,12 @@ private:
             views::CSensorSetting out;
             auto n = e.find("sensor");
             auto gas = e.find("gas");
-            if (n == e.end() || !n->is_number_integer()) {
+            const std::optional<long> number = n == e.end() ? std::nullopt : WholeNumber(*n, 1, 5);
+            if (!number) {
                 Problem(who + ".sensor", "must be the sensor number, 1 to 5");
                 continue;
             }
-            out.sensor = n->get<int>();
+            out.sensor = static_cast<int>(*number);
             who = Format("sensors.%d", out.sensor);
             if (gas == e.end() || !gas->is_string()) {
                 Problem(who + ".gas", "must be the sensor's gas name");
@@ -186,11 +264,12 @@ private:
         bool good = true;
         for (const auto& [key, value] : v.items()) {
             if (key == "revision" || key == "defaultCount") {
-                if (!value.is_number_integer() || value.get<long>() < 0 || value.get<long>() > 255) {
+                const std::optional<long> n = WholeNumber(value, 0, 255);
+                if (!n) {
                     Problem(who + "." + key, "must be a whole number from 0 to 255");
                     good = false;
                 } else {
-                    (key == "revision" ? rf.revision : rf.defaultCount) = value.get<int>();
+                    (key == "revision" ? rf.revision : rf.defaultCount) = static_cast<int>(*n);
                 }
             } else if (key == "entries") {
                 good = ReadRFEntries(value, rf) && good;
@@ -284,6 +363,16 @@ ordered_json SettingsToJson(const views::CInstrumentSettings& s, const CSentrova
         j["responseFactors"] = out;
     }
     return j;
+}
+
+bool ParseSettingsJson(const std::vector<uint8_t>& bytes, json& out, std::vector<std::string>& problems)
+{
+    CDuplicateKeys keys(problems);
+    const size_t before = problems.size();
+    out = json::parse(
+        bytes.begin(), bytes.end(), [&keys](int, json::parse_event_t event, json& parsed) { return keys.Event(event, parsed); },
+        false);
+    return !out.is_discarded() && problems.size() == before;
 }
 
 views::CInstrumentSettings SettingsFromJson(const json& j, std::vector<std::string>& problems)

@@ -6,12 +6,23 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace vidi::cli {
 
 constexpr int kSettingsFormat = 1;
+
+// Settings files larger than this are refused before they are parsed: a Duvane table of
+// 200 entries as `vidi settings` writes it takes about 30 KiB.
+constexpr size_t kMaxSettingsFileSize = 1024 * 1024;
+
+// Parses the bytes of a settings file. False when they are not JSON, or when an object
+// holds a key twice: each such key is named in `problems` ("identity.id: given twice"),
+// since which of the two a reader takes is a guess.
+bool ParseSettingsJson(const std::vector<uint8_t>& bytes, nlohmann::json& out, std::vector<std::string>& problems);
 
 // The settings of `record` with a "source" block naming the instrument they came from.
 nlohmann::ordered_json SettingsToJson(const views::CInstrumentSettings& settings, const CSentrova& record);

@@ -4,11 +4,20 @@
 #include "data/instrument_date.h"
 #include "vidi/command_catalogue.h"
 #include "vidi/report_dlg.h"
+#include "vidi/status.h"
 
 #include <algorithm>
 #include <cctype>
 
 namespace vidi {
+
+std::string StoredName(const std::string& name)
+{
+    std::string stored = name.substr(0, 8);
+    std::transform(stored.begin(), stored.end(), stored.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    stored.resize(8, ' ');
+    return stored;
+}
 
 CInstrumentOptions CInstrumentOptions::FromRecord(const CSentrova& r)
 {
@@ -63,6 +72,25 @@ void CInstOpDlg::Backlight()
     Write(!same, cmd::kWriteBacklight, 1, &code, 1, [](CSentrova& r, const uint8_t* p) { r.ApplyBacklight(p[0]); });
 }
 
+int CInstOpDlg::AskWhoIsThere()
+{
+    // The reply to the ID write was lost: the instrument may have taken the new ID or not.
+    // Asked by broadcast, it names the ID it answers to; when it is this record's instrument,
+    // the rest of the transfer (and the record) goes on with that ID.
+    const int asked = instrumentId;
+    instrumentId = 0;
+    const CCommand* identify = FindCommand(cmd::kIdentify);
+    PrepareRequest(cmd::kIdentify, identify ? identify->replyLength : 0);
+    instrumentId = asked;
+    if (Exchange() != kOk || replyClass != m_record->instrumentClass || !replyData) return -1;
+    CGeneralData found;
+    found.DecodeIdentify(DecoderData());
+    if (found.serialNumber != m_record->general.serialNumber) return -1;
+    instrumentId = replyId;
+    m_record->instrumentId = replyId;
+    return replyId;
+}
+
 void CInstOpDlg::DoTransfer()
 {
     if (!ConfirmInstrument()) { // nothing is written to another instrument
@@ -81,7 +109,7 @@ void CInstOpDlg::DoTransfer()
             // The instrument answers to its new ID only: the rest of this transfer
             // addresses it so, or every following setting would go unanswered.
             instrumentId = id;
-        } else {
+        } else if (AskWhoIsThere() != id) {
             MarkIncomplete();
         }
     } else {
@@ -98,12 +126,12 @@ void CInstOpDlg::DoTransfer()
         StepProgress();
     }
 
-    std::string name = o.name.substr(0, 8);
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    uint8_t nameBytes[8];
-    for (size_t i = 0; i < 8; ++i) nameBytes[i] = i < name.size() ? static_cast<uint8_t>(name[i]) : ' ';
-    if (name != r.general.name) {
-        if (Send(cmd::kWriteName, 8, nameBytes, 8)) r.ApplyName(name);
+    const std::string stored = StoredName(o.name);
+    if (stored != StoredName(r.general.name)) {
+        // The record keeps the name as the instrument's reply decodes it: without the padding.
+        std::string name = stored;
+        while (!name.empty() && name.back() == ' ') name.pop_back();
+        if (Send(cmd::kWriteName, 8, reinterpret_cast<const uint8_t*>(stored.data()), 8)) r.ApplyName(name);
         else MarkIncomplete();
     } else {
         StepProgress();
@@ -117,7 +145,7 @@ void CInstOpDlg::DoTransfer()
     if (r.instrumentClass == '4') {
         DisplayOptions();
         const uint8_t due[2] = {static_cast<uint8_t>(o.calibrationDueOn ? 1 : 0), static_cast<uint8_t>(o.daysPerCalibration)};
-        Write(true, cmd::kWriteCalibrationDue, 2, due, 2, [](CSentrova& rec, const uint8_t* p) { rec.DecodeCalibrationDue(p); });
+        Write(SendsCalibrationDue(r.instrumentClass), cmd::kWriteCalibrationDue, 2, due, 2, [](CSentrova& rec, const uint8_t* p) { rec.DecodeCalibrationDue(p); });
         GeneralOptions();
     }
 

@@ -28,6 +28,15 @@ struct CInstrumentOptions {
     static CInstrumentOptions FromRecord(const CSentrova& r);
 };
 
+// The name as the instrument keeps it: upper case, the first 8 characters, padded with
+// blanks to 8 bytes (what the name write sends). Two names are the same on the instrument
+// when these are equal ("trail " and "TRAIL").
+std::string StoredName(const std::string& name);
+
+// Whether the options write sends the calibration due settings to an instrument of this
+// class (only class '4' has the command).
+inline bool SendsCalibrationDue(char instrumentClass) { return instrumentClass == '4'; }
+
 class CInstOpDlg : public CThreadDlg {
 public:
     explicit CInstOpDlg(CPortManager& app) : CThreadDlg(app, 223, "Instrument Options", "Updating Sensor Options") {}
@@ -42,6 +51,9 @@ private:
     void DisplayOptions();
     void GeneralOptions();
     void Backlight();
+    // Identifies the instrument by broadcast; the ID it answers to when it is the record's
+    // instrument (taken for the rest of the transfer and into the record), else -1.
+    int AskWhoIsThere();
 };
 
 } // namespace vidi

@@ -5,8 +5,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <thread>
 #include <fstream>
 #include <set>
 #include <spawn.h>
@@ -52,6 +56,12 @@ protected:
     // Runs vidi with `args`; `input` is what it reads on stdin.
     CRun Vidi(std::vector<std::string> args, const std::string& input = {})
     {
+        return Wait(Start(std::move(args), input));
+    }
+
+    // Starts vidi with `args` and returns its process id.
+    pid_t Start(std::vector<std::string> args, const std::string& input = {})
+    {
         const std::string in = m_dir + "/stdin", out = m_dir + "/stdout", err = m_dir + "/stderr";
         std::ofstream(in) << input;
         args.insert(args.begin(), VIDI_CLI_PATH);
@@ -64,15 +74,22 @@ protected:
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
         pid_t pid = -1;
+        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        return pid;
+    }
+
+    // Waits for a vidi started by Start to end.
+    CRun Wait(pid_t pid)
+    {
         CRun run;
-        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+        if (pid > 0) {
             int status = 0;
             ::waitpid(pid, &status, 0);
             run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         }
-        posix_spawn_file_actions_destroy(&actions);
-        run.out = ReadText(out);
-        run.err = ReadText(err);
+        run.out = ReadText(m_dir + "/stdout");
+        run.err = ReadText(m_dir + "/stderr");
         return run;
     }
 
@@ -285,6 +302,104 @@ TEST_F(CConfigureTest, ResponseFactorsFromOneDuvaneToAnother)
     EXPECT_NE(bad.err.find("responseFactors.entries.5.factors.2: 41: Enter a value between 0.00 and 40.00"), std::string::npos) << bad.err;
     EXPECT_NE(bad.err.find("responseFactors.entries.1: a factory entry (ISOBUTYL)"), std::string::npos) << bad.err;
     EXPECT_TRUE(Writes(target).empty());
+}
+
+TEST_F(CConfigureTest, HostileSettingsFilesAreRefusedBeforeThePortIsOpened)
+{
+    CRig rig("classU");
+    const std::string base = R"("source":{"class":"U"})";
+    const struct {
+        std::string text;
+        const char* named;
+    } cases[] = {
+        // Numbers that would wrap when narrowed (4294967297 and -4294967295 are 1 as an int).
+        {"{" + base + R"(,"sensors":[{"sensor":4294967297,"gas":"CO","alarms":[{"value":40}]}]})",
+         "sensors[0].sensor: must be the sensor number, 1 to 5"},
+        {"{" + base + R"(,"sensors":[{"sensor":-4294967295,"gas":"CO","alarms":[{"value":40}]}]})",
+         "sensors[0].sensor: must be the sensor number, 1 to 5"},
+        {"{" + base + R"(,"identity":{"id":4294967303}})", "identity.id: 4294967303 is out of range"},
+        {"{" + base + R"(,"responseFactors":{"revision":4294967298,"defaultCount":1,"entries":[]}})",
+         "responseFactors.revision: must be a whole number from 0 to 255"},
+        {R"({"settingsFormat":4294967297,)" + base + "}", "settingsFormat: this program reads settings format 1"},
+        // A key given twice: which one a reader takes is a guess.
+        {R"({"source":{"class":"4","class":"U"}})", "source.class: given twice"},
+        {"{" + base + R"(,"identity":{"id":300,"id":9}})", "identity.id: given twice"},
+        {"{" + base + R"(,"sensors":[{"sensor":1,"gas":"CO","gas":"H2S"}]})", "sensors[0].gas: given twice"},
+        {"{" + base + R"(,"identity":{"name":"A"},"identity":{"id":9}})", "identity: given twice"},
+        // Larger than any settings file: refused before it is parsed.
+        {"{" + base + R"(,"padding":")" + std::string(1100 * 1024, 'x') + "\"}", "the file is too large"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = m_dir + "/hostile.json";
+        std::ofstream(path) << c.text;
+        const CRun r = Vidi({"configure", "--port", rig.server->DevicePath(), "--settings", path});
+        EXPECT_EQ(r.code, 2) << c.named;
+        EXPECT_NE(r.err.find(c.named), std::string::npos) << c.named << "\n" << r.err;
+    }
+    EXPECT_TRUE(rig.Received().empty());
+}
+
+TEST_F(CConfigureTest, ALostReplyToTheIdWriteIsFollowedByAskingWhoIsThere)
+{
+    size_t readRequests = 0;
+    json s;
+    {
+        CRig probe("classU");
+        s = Settings(probe);
+        ASSERT_EQ(Vidi({"configure", "--port", probe.server->DevicePath(), "--settings", Write(s)}).code, 0);
+        readRequests = probe.Received().size(); // a read of the instrument, nothing to write
+    }
+    s["identity"]["id"] = 12;
+    s["identity"]["name"] = "NEW ID";
+    s["display"]["stel"] = true;
+    s["sensors"][0]["alarms"][0]["value"] = 40;
+    // After the read (one reply per request): mode, then the ID write, whose reply is
+    // refused although the instrument took the new ID.
+    CRig rig("classU", {"nak:" + std::to_string(readRequests + 2)});
+    const CRun r = Vidi({"configure", "--port", rig.server->DevicePath(), "--settings", Write(s)});
+    EXPECT_EQ(r.code, 0) << r.out << r.err;
+    for (const char* item : {"  written     identity.id: 7 -> 12", "  written     identity.name: \"QUINT 7\" -> \"NEW ID\"",
+                             "  written     display.stel: off -> on", "  written     sensors.1.alarm1.value: 35 -> 40"})
+        EXPECT_NE(r.out.find(item), std::string::npos) << item << "\n" << r.out;
+    rig.server->WithModel([](sim::CInstrumentModel& m) {
+        EXPECT_EQ(m.id, 12);
+        EXPECT_EQ((m.sensorReads[{0x0201, 1}][3]), 40);
+    });
+}
+
+TEST_F(CConfigureTest, CtrlCDuringTheWritesReadsBackWhatWasWritten)
+{
+    size_t readRequests = 0;
+    json s;
+    {
+        CRig probe("classU");
+        s = Settings(probe);
+        ASSERT_EQ(Vidi({"configure", "--port", probe.server->DevicePath(), "--settings", Write(s)}).code, 0);
+        readRequests = probe.Received().size();
+    }
+    s["identity"]["name"] = "HALF";
+    s["display"]["stel"] = true;
+    s["sensors"][0]["alarms"][0]["value"] = 40;
+    // After the read: mode, the name write, then the display options write, which the
+    // instrument takes but answers late. Ctrl+C comes meanwhile; the alarms write never starts.
+    CRig rig("classU", {"delay:" + std::to_string(readRequests + 3) + ":2500"});
+    const pid_t pid = Start({"configure", "--port", rig.server->DevicePath(), "--settings", Write(s)});
+    ASSERT_GT(pid, 0);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    auto sawDisplayWrite = [&] {
+        const auto received = rig.Received();
+        return std::any_of(received.begin(), received.end(), [](const std::string& r) { return r.rfind("0205", 0) == 0; });
+    };
+    while (!sawDisplayWrite() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ::kill(pid, SIGINT);
+    const CRun r = Wait(pid);
+    EXPECT_EQ(r.code, 3) << r.out << r.err;
+    for (const char* item : {"  written     identity.name: \"QUINT 7\" -> \"HALF\"", "  written     display.stel: off -> on",
+                             "  NOT WRITTEN sensors.1.alarm1.value: 35 -> 40 (the instrument holds 35)"})
+        EXPECT_NE(r.out.find(item), std::string::npos) << item << "\n" << r.out;
+    EXPECT_EQ(r.out.find("unverified"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("the alarms write was not started (interrupted)"), std::string::npos) << r.err;
 }
 
 } // namespace

@@ -83,6 +83,8 @@ TEST(InstrumentSettings, ClassAndFirmwareRulesOfTheOptionsPage)
         {'U', 3.5f, "datalog.intervalSeconds", CSettingValue::Number(15), false},
         {'U', 3.5f, "datalog.intervalSeconds", CSettingValue::Number(45), true},   // not in the list
         {'U', 3.5f, "calibration.daysPerCalibration", CSettingValue::Number(60), true}, // due is off
+        {'U', 3.5f, "calibration.dueOn", CSettingValue::Flag(true), true},      // class 'U' writes carry no due
+        {'4', 3.5f, "calibration.dueOn", CSettingValue::Flag(true), false},
         {'4', 3.5f, "identity.id", CSettingValue::Number(9), true},
         {'4', 3.5f, "display.stel", CSettingValue::Flag(true), false},
         {'3', 2.0f, "identity.id", CSettingValue::Number(9), true},
@@ -103,21 +105,48 @@ TEST(InstrumentSettings, ClassAndFirmwareRulesOfTheOptionsPage)
         if (c.refused) { EXPECT_TRUE(Names(plan, c.item)); }
     }
 
-    // Days per calibration follow "Cal Due On/Off" when both are asked.
-    const CSentrova r = MakeRecord('U', 0, {{0, "CO"}}, 3.5f);
+    // Days per calibration follow "Cal Due On/Off" when both are asked (class '4', the one
+    // whose options write carries them).
+    const CSentrova r = MakeRecord('4', 3, {{0, "CO"}}, 3.5f);
     CInstrumentSettings s;
-    s.instrumentClass = 'U';
+    s.instrumentClass = '4';
     s.options["calibration.dueOn"] = CSettingValue::Flag(true);
     s.options["calibration.daysPerCalibration"] = CSettingValue::Number(60);
-    const CSettingsPlan plan = PlanSettings(r, s, {true, true, false});
+    const CSettingsPlan plan = PlanSettings(r, s, {false, true, false});
     EXPECT_FALSE(plan.Refused()) << plan.problems[0];
     EXPECT_TRUE(plan.options.calibrationDueOn);
     EXPECT_EQ(plan.options.daysPerCalibration, 60);
-    EXPECT_TRUE(plan.options.syncClock && plan.options.clearPeriodic && !plan.options.clearSession);
+    EXPECT_TRUE(plan.options.clearPeriodic && !plan.options.clearSession);
+    CInstrumentSettings u;
+    u.instrumentClass = 'U';
+    const CSettingsPlan actions = PlanSettings(MakeRecord('U', 0, {{0, "CO"}}, 3.5f), u, {true, true, false});
+    EXPECT_FALSE(actions.Refused()) << actions.problems[0];
+    EXPECT_TRUE(actions.options.syncClock && actions.options.clearPeriodic && !actions.options.clearSession);
     // Class '4' cannot set the clock from the Options page.
     CInstrumentSettings four;
     four.instrumentClass = '4';
     EXPECT_TRUE(Names(PlanSettings(MakeRecord('4', 3, {{0, "CO"}}), four, {true, false, false}), "--sync-clock"));
+}
+
+TEST(InstrumentSettings, NamesCompareAsTheInstrumentKeepsThem)
+{
+    // The instrument keeps "UNIT 7" upper-cased and blank padded to 8 bytes.
+    const CSentrova r = MakeRecord('U', 0, {{0, "CO"}});
+    for (const char* same : {"UNIT 7", "unit 7 ", "Unit 7  "}) {
+        CInstrumentSettings s;
+        s.instrumentClass = 'U';
+        s.options["identity.name"] = CSettingValue::Text(same);
+        const CSettingsPlan plan = PlanSettings(r, s);
+        EXPECT_TRUE(plan.Empty() && !plan.Refused()) << '"' << same << '"';
+    }
+    CInstrumentSettings s;
+    s.instrumentClass = 'U';
+    s.options["identity.name"] = CSettingValue::Text("TRAIL ");
+    const CSettingsPlan plan = PlanSettings(r, s);
+    EXPECT_EQ(Items(plan.optionChanges), std::vector<std::string>{"identity.name"});
+    CSentrova written = r;
+    written.general.name = "TRAIL"; // as the instrument's reply decodes it
+    EXPECT_TRUE(PlanSettings(written, s).Empty());
 }
 
 TEST(InstrumentSettings, AlarmsFollowTheAlarmPage)
@@ -171,6 +200,17 @@ TEST(InstrumentSettings, AlarmsFollowTheAlarmPage)
         if (c.change.typeCode) { EXPECT_EQ(a.typeCode, *c.change.typeCode); }
         if (c.change.latch) { EXPECT_TRUE(a.latch); }
     }
+
+    // -0 (as a JSON file may write it) is 0, not a negative value.
+    CSentrova z = r;
+    SetAlarm(z.sensors[0], 0, 35, 1);
+    CInstrumentSettings s;
+    s.instrumentClass = 'U';
+    s.sensors.push_back({1, "CO", {{std::nullopt, -0.0, std::nullopt, std::nullopt}}});
+    const CSettingsPlan plan = PlanSettings(z, s);
+    ASSERT_FALSE(plan.Refused()) << plan.problems[0];
+    ASSERT_EQ(plan.alarmChanges.size(), 1u);
+    EXPECT_EQ(plan.alarmChanges[0].to, "0");
 }
 
 TEST(InstrumentSettings, ClassFourOxygenAndOutputs)

@@ -104,10 +104,10 @@ bool Printable(const std::string& s)
     return std::all_of(s.begin(), s.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
 }
 
-// A number as typed into a cell: plain decimal, no exponent, no trailing zeros.
+// A number as typed into a cell: plain decimal, no exponent, no trailing zeros; -0 is 0.
 std::string TypedNumber(double v)
 {
-    std::string s = Format("%.6f", v);
+    std::string s = Format("%.6f", v == 0 ? 0.0 : v);
     while (!s.empty() && s.back() == '0') s.pop_back();
     if (!s.empty() && s.back() == '.') s.pop_back();
     return s;
@@ -127,11 +127,11 @@ CSettingValue FormValue(const COptionsForm& form, const COptionItem& item)
     return {};
 }
 
-// Whether two values of an item come to the same on the instrument (names are sent in
-// upper case).
+// Whether two values of an item come to the same on the instrument (a name is kept in
+// upper case, blank padded).
 bool SameOnInstrument(const COptionItem& item, const CSettingValue& a, const CSettingValue& b)
 {
-    if (item.kind == SettingKind::Text) return Upper(a.text) == Upper(b.text);
+    if (item.kind == SettingKind::Text) return StoredName(a.text) == StoredName(b.text);
     return a == b;
 }
 
@@ -197,6 +197,11 @@ private:
             if (SameOnInstrument(item, want, now)) continue;
             if (!m_form.Has(item.control)) {
                 Problem(item.Path(), "this instrument's Options page does not show it");
+                continue;
+            }
+            if ((item.control == ctl::kCalDue || item.control == ctl::kDaysPerCal) &&
+                !SendsCalibrationDue(m_record.instrumentClass)) {
+                Problem(item.Path(), Format("the options write of class '%c' instruments does not carry it", m_record.instrumentClass));
                 continue;
             }
             if (!ChangeOnForm(item, want)) continue;
