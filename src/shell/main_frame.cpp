@@ -54,7 +54,9 @@ CMainFrame::CMainFrame(CVellApp& app, QWidget* parent) : QMainWindow(parent), m_
     connect(&m_app.FleetRecorder(), &CFleetRecorder::finished, this, [this](bool ok) {
         if (ok && m_fleet && m_fleet->isVisible()) m_fleet->Refresh();
     });
-    connect(qApp, &QApplication::focusChanged, this, [this] { UpdateEditActions(); });
+    // Queued: the focus also changes while a widget is being destroyed (a file dialog of a
+    // page), and the Edit commands are worked out once it has gone.
+    connect(qApp, &QApplication::focusChanged, this, &CMainFrame::UpdateEditActions, Qt::QueuedConnection);
     UpdateMenus();
     resize(1024, 720);
 }
@@ -467,6 +469,23 @@ void CMainFrame::RebuildRecentFiles()
     m_recentSeparator->setVisible(!m_recentActions.isEmpty());
 }
 
+namespace {
+
+// `root` or the first widget under it, shown with it and in its window, that `accept`s. A
+// window that belongs to the page (a dialog, which may be being destroyed) is no part of it.
+template <typename Accept> QWidget* FindInPage(QWidget* root, const Accept& accept)
+{
+    if (accept(root)) return root;
+    for (QObject* object : root->children()) {
+        auto* w = qobject_cast<QWidget*>(object);
+        if (!w || w->isWindow() || w->isHidden()) continue;
+        if (QWidget* found = FindInPage(w, accept)) return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 QObject* CMainFrame::EditTarget(const char* slot) const
 {
     const QByteArray signature = QByteArray(slot) + "()";
@@ -485,10 +504,7 @@ QObject* CMainFrame::EditTarget(const char* slot) const
     CChildFrame* child = m_mdi->subWindowList().isEmpty() ? nullptr : ActiveChild();
     QWidget* page = child ? child->Page() : nullptr;
     if (!page) return nullptr;
-    if (can(page)) return page;
-    for (QWidget* w : page->findChildren<QWidget*>())
-        if (w->isVisibleTo(page) && can(w)) return w;
-    return nullptr;
+    return FindInPage(page, can);
 }
 
 void CMainFrame::ForwardEdit(const char* slot)

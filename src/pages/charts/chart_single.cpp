@@ -62,7 +62,7 @@ void CChartSingle::paintEvent(QPaintEvent*)
     PaintPanels(painter, QRectF(rect()));
 }
 
-void CChartSingle::Render(QPainter& painter, const QRectF& target, bool printing)
+void CChartSingle::Render(QPainter& painter, const QRectF& target)
 {
     painter.fillRect(target, Qt::white);
     PaintPanels(painter, target);
@@ -70,7 +70,7 @@ void CChartSingle::Render(QPainter& painter, const QRectF& target, bool printing
     CSensorChart chart(m_page.chart);
     chart.LayoutFor(chartRect.size());
     chart.ZoomTo(m_chart->Window());
-    chart.Render(painter, chartRect, printing);
+    chart.Render(painter, chartRect);
 }
 
 void CChartSingle::Print(QPrinter& printer)
@@ -81,7 +81,7 @@ void CChartSingle::Print(QPrinter& printer)
     const QRectF paper = printer.pageLayout().paintRectPixels(printer.resolution());
     const double k = printer.resolution() / 96.0;
     painter.scale(k, k);
-    Render(painter, QRectF(0, 0, paper.width() / k, paper.height() / k), true);
+    Render(painter, QRectF(0, 0, paper.width() / k, paper.height() / k));
     painter.end();
 }
 

@@ -26,7 +26,7 @@ public:
     void Print(QPrinter& printer);
     bool PrintToPdf(const QString& path);
     // Draws the page into `target` of a painter whose units are screen pixels.
-    void Render(QPainter& painter, const QRectF& target, bool printing);
+    void Render(QPainter& painter, const QRectF& target);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -67,7 +67,7 @@ void CChartView::Print(QPrinter& printer)
             auto chart = std::make_unique<CSensorChart>(m_feeds[i]);
             if (m_feeds[i].controlId == views::kPressureChart && temperature) chart->SetLeader(temperature);
             chart->LayoutFor(ScreenSize(painter, rect));
-            chart->Render(painter, rect, true);
+            chart->Render(painter, rect);
             if (m_feeds[i].controlId == views::kTemperatureChart) temperature = chart.get();
             printed.push_back(std::move(chart));
         }

@@ -142,8 +142,11 @@ void CSensorChart::SetLineWidth(qreal width)
 {
     for (int s : {kPeakSeries, kAverageSeries}) {
         QPen pen(ColourOf(s == kPeakSeries ? m_series.peakColour : m_series.averageColour));
+        // In the chart's own pixels, scaled with everything else: a cosmetic pen keeps its
+        // width in device pixels, and a print preview, which draws the printer's pixels
+        // shrunk onto the screen, would show it many times too thick.
         pen.setWidthF(width);
-        pen.setCosmetic(true);
+        pen.setCosmetic(false);
         m_lines[s]->setPen(pen);
     }
 }
@@ -369,17 +372,14 @@ void CSensorChart::PaintLabelRows(QPainter& p)
     p.restore();
 }
 
-void CSensorChart::Render(QPainter& painter, const QRectF& target, bool printing)
+void CSensorChart::Render(QPainter& painter, const QRectF& target)
 {
     const QSizeF size = chart()->size();
     if (size.isEmpty()) return;
     // Pending layout work (axes following a new range) is done before the picture is taken.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     if (QGraphicsLayout* layout = chart()->layout()) layout->activate();
-    const double scale = target.width() * painter.transform().m11() / size.width();
-    SetLineWidth(views::SeriesLineWidth(printing, scale));
     scene()->render(&painter, target, QRectF(QPointF(0, 0), size), Qt::IgnoreAspectRatio);
-    SetLineWidth(views::SeriesLineWidth(false, 1));
 }
 
 bool CSensorChart::SaveImage(const QString& path)
@@ -392,14 +392,14 @@ bool CSensorChart::SaveImage(const QString& path)
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
         QPainter painter;
         if (!painter.begin(&pdf)) return false;
-        Render(painter, QRectF(0, 0, pdf.width(), pdf.height()), true);
+        Render(painter, QRectF(0, 0, pdf.width(), pdf.height()));
         return painter.end() && QFileInfo(path).size() > 0;
     }
     QImage image((size * 2).toSize(), QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    Render(painter, QRectF(QPointF(0, 0), size * 2), true);
+    Render(painter, QRectF(QPointF(0, 0), size * 2));
     painter.end();
     return image.save(path, "PNG");
 }

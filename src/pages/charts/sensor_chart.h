@@ -58,9 +58,9 @@ public:
     // reading under it, or empty.
     QString ToolTipAt(const QPointF& pos) const;
 
-    // Draws the chart into `target` of `painter` (printer or image); `printing` sets the
-    // printed line width.
-    void Render(QPainter& painter, const QRectF& target, bool printing);
+    // Draws the chart into `target` of `painter` (printer, print preview or image); its
+    // lines scale with the chart.
+    void Render(QPainter& painter, const QRectF& target);
     // "Save Image...": PNG or PDF by the file's suffix; false when it cannot be written.
     bool SaveImage(const QString& path);
 

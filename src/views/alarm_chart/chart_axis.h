@@ -96,8 +96,10 @@ CPlotRect PlotRect(const CPlotLayout& in);
 
 // --- printing ---
 
-// Width of a series' line: 2 on screen; on a printer twice the printer's scale factor
-// (printer pixels per screen pixel), so that printed lines are as thick as on screen.
+// Width of a series' line in device pixels: 2 on screen; on a printer twice the printer's
+// scale factor (printer pixels per screen pixel), so that printed lines are as thick as on
+// screen. The chart draws it with a pen of the screen width that scales with the painter,
+// which gives the printed width on a printer, a PDF and a print preview alike.
 double SeriesLineWidth(bool printing, double printerScale);
 
 } // namespace vidi::views
