@@ -18,7 +18,7 @@
 #include "sim/profile.h"
 #include "sim/sim_server.h"
 #include "vidi/datalog_dlg.h"
-#include "vidi/port_manager.h"
+#include "vidi/link_session.h"
 #include "vidi/posix_serial_port.h"
 
 #include <benchmark/benchmark.h>
@@ -90,21 +90,23 @@ void BM_PacedPeriodicDownload(benchmark::State& state)
     CLinkSettings settings;
     settings.devicePaths[1] = server.DevicePath();
     CSilentPrompt prompt;
-    CPortManager app(settings, prompt, [] { return std::make_unique<CPosixSerialPort>(); });
+    CLinkSession session(settings, prompt, [] { return std::make_unique<CPosixSerialPort>(); });
     const double minimum = MinimumSeconds(kRecords);
     double measured = 0;
     bool complete = true;
     for (auto _ : state) {
-        app.EnsurePortOpen();
         CSentrova record;
         record.instrumentClass = 'U';
-        CPeriodicDlg dlg(app);
+        CPeriodicDlg dlg(session.Port());
         CWaitingHost host;
-        const auto t0 = std::chrono::steady_clock::now();
-        complete = dlg.RunTransfer(record, host) && record.Buffer(BufferId::Periodic).Count() == kRecords;
-        measured = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        // Only the transfer is timed, not the opening and closing of the port around it.
+        complete = false;
+        session.Run([&] {
+            const auto t0 = std::chrono::steady_clock::now();
+            complete = dlg.RunTransfer(record, host) && record.Buffer(BufferId::Periodic).Count() == kRecords;
+            measured = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        });
         state.SetIterationTime(measured);
-        app.ClosePort();
     }
     server.Stop();
     if (!complete) state.SkipWithError("the download was not complete");

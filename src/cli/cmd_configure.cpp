@@ -109,11 +109,11 @@ int RunConfigure(const Args& args)
     CLinkSettings linkSettings;
     if (!MakeLink(o.link, factory, linkSettings)) return kExitUsage;
     CCliPrompt prompt(false);
-    CPortManager app(linkSettings, prompt, factory);
+    CLinkSession session(linkSettings, prompt, factory);
     InstallInterruptHandler();
     CCliHost host;
 
-    CInstrumentRead read = ReadInstrument(app, host, wanted.responseFactors.has_value());
+    CInstrumentRead read = ReadInstrument(session, host, wanted.responseFactors.has_value());
     if (read.portFailed) {
         std::fprintf(stderr, "vidi: (COM 1 is %s)\n", o.link.device.c_str());
         return kExitUsage;
@@ -151,23 +151,23 @@ int RunConfigure(const Args& args)
     // The writes, in the order of the pages: options, alarms, response factors.
     CStep options{"options"}, alarms{"alarms"}, rf{"response factors"};
     if (plan.writeOptions && !g_interrupted) {
-        CInstOpDlg dlg(app);
+        CInstOpDlg dlg(session.Port());
         dlg.options = plan.options;
         options.ran = true;
-        options.ok = RunInPortFrame(app, host, dlg, record);
+        options.ok = session.RunTransfer(dlg, record, host);
     }
     if (plan.writeAlarms && !g_interrupted) {
         views::ApplyPlannedAlarms(plan, record);
-        CAlarmSetDlg dlg(app);
+        CAlarmSetDlg dlg(session.Port());
         dlg.sensorSlots = plan.alarmSensors;
         alarms.ran = true;
-        alarms.ok = RunInPortFrame(app, host, dlg, record);
+        alarms.ok = session.RunTransfer(dlg, record, host);
     }
     if (plan.writeRF && !g_interrupted) {
         views::ApplyPlannedRF(plan, record);
-        CRFSetDlg dlg(app);
+        CRFSetDlg dlg(session.Port());
         rf.ran = true;
-        rf.ok = RunInPortFrame(app, host, dlg, record);
+        rf.ok = session.RunTransfer(dlg, record, host);
     }
 
     // Read back and check every item against what the instrument now holds. After a Ctrl+C
@@ -178,7 +178,7 @@ int RunConfigure(const Args& args)
                              "(Ctrl+C again skips this)\n");
         g_interrupted = false;
     }
-    CInstrumentRead back = ReadInstrument(app, host, plan.writeRF);
+    CInstrumentRead back = ReadInstrument(session, host, plan.writeRF);
     bool verified = back.record && back.record->general.serialNumber == serial && (!plan.writeRF || back.rfRead);
     std::set<std::string> notWritten;
     std::map<std::string, std::string> holds;

@@ -6,7 +6,7 @@
 #include "document/atomic_file.h"
 #include "document/document_file.h"
 #include "vidi/new_connection.h"
-#include "vidi/port_manager.h"
+#include "vidi/link_session.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -30,8 +30,8 @@ int RunDownload(const Args& args)
 {
     CArgReader reader(args);
     std::string output, timeout;
-    const bool session = reader.Flag("--session");
-    const bool periodic = reader.Flag("--periodic");
+    const bool readSession = reader.Flag("--session");
+    const bool readPeriodic = reader.Flag("--periodic");
     const bool slow = reader.Flag("--no-fast-transfer");
     const CLinkOptions link = TakeLinkOptions(reader);
     const bool hasOutput = reader.Option("--output", output);
@@ -53,17 +53,17 @@ int RunDownload(const Args& args)
     PortFactory factory;
     CLinkSettings settings;
     if (!MakeLink(link, factory, settings)) return kExitUsage;
-    settings.newSession = session;
-    settings.newPeriodic = periodic;
+    settings.newSession = readSession;
+    settings.newPeriodic = readPeriodic;
     settings.fastTransfer = !slow;
     settings.stallLimitMs = timeoutSeconds * 1000;
     CCliPrompt prompt(true);
-    CPortManager app(settings, prompt, factory);
+    CLinkSession session(settings, prompt, factory);
     InstallInterruptHandler();
     CCliHost host;
 
     std::string saveError, recovered;
-    const CDownloadOutcome out = RunNewConnectionDownload(app, host, [&](std::unique_ptr<CSentrova>& record, const std::string&) {
+    const CDownloadOutcome out = RunNewConnectionDownload(session, host, [&](std::unique_ptr<CSentrova>& record, const std::string&) {
         const CFileResult r = SaveDocumentWithRecovery(output, *record, RecoveryFolder(), recovered);
         if (!r.ok) saveError = r.reason;
         else RecordInRegister(registerChoice, *record, output);

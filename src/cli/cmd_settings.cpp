@@ -32,10 +32,10 @@ int RunSettings(const Args& args)
         CLinkSettings settings;
         if (!MakeLink(link, factory, settings)) return kExitUsage;
         CCliPrompt prompt(false);
-        CPortManager app(settings, prompt, factory);
+        CLinkSession session(settings, prompt, factory);
         InstallInterruptHandler();
         CCliHost host;
-        CInstrumentRead read = ReadInstrument(app, host, true);
+        CInstrumentRead read = ReadInstrument(session, host, true);
         if (read.portFailed) {
             std::fprintf(stderr, "vidi: (COM 1 is %s)\n", link.device.c_str());
             return kExitUsage;

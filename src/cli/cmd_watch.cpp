@@ -7,9 +7,8 @@
 
 #include "data/format.h"
 #include "document/document_file.h"
-#include "vidi/adetect_thread.h"
+#include "vidi/link_session.h"
 #include "vidi/new_connection.h"
-#include "vidi/port_manager.h"
 
 #include <condition_variable>
 #include <cstdio>
@@ -51,14 +50,39 @@ std::string PartialTarget(const std::string& dir, uint32_t serial)
     return path;
 }
 
+// The instruments the poller found, handed from its thread to the command's.
+class CFoundQueue : public ILinkObserver {
+public:
+    void InstrumentFound(uint32_t serial) override
+    {
+        std::lock_guard lock(m_mutex);
+        m_found.push_back(serial);
+        m_cv.notify_all();
+    }
+    // Waits up to `ms` for a report; true (forgetting every report so far) when one came.
+    bool Take(int ms)
+    {
+        std::unique_lock lock(m_mutex);
+        m_cv.wait_for(lock, std::chrono::milliseconds(ms), [&] { return !m_found.empty(); });
+        if (m_found.empty()) return false;
+        m_found.clear();
+        return true;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    std::deque<uint32_t> m_found;
+};
+
 } // namespace
 
 int RunWatch(const Args& args)
 {
     CArgReader reader(args);
     std::string dir;
-    const bool session = reader.Flag("--session");
-    const bool periodic = reader.Flag("--periodic");
+    const bool readSession = reader.Flag("--session");
+    const bool readPeriodic = reader.Flag("--periodic");
     const CLinkOptions link = TakeLinkOptions(reader);
     const bool hasDir = reader.Option("--dir", dir);
     const CRegisterChoice registerChoice = TakeRegisterOptions(reader, true);
@@ -75,36 +99,26 @@ int RunWatch(const Args& args)
     CLinkSettings settings;
     if (!MakeLink(link, factory, settings)) return kExitUsage;
     settings.autoDetect = true;
-    settings.newSession = session;
-    settings.newPeriodic = periodic;
+    settings.newSession = readSession;
+    settings.newPeriodic = readPeriodic;
     CCliPrompt prompt(true);
-    CPortManager app(settings, prompt, factory);
+    CLinkSession session(settings, prompt, factory);
     InstallInterruptHandler();
     CCliHost host;
 
-    std::mutex mutex;
-    std::condition_variable cv;
-    std::deque<uint32_t> found;
-    app.AutoDetect().onFound = [&](uint32_t serial) {
-        std::lock_guard lock(mutex);
-        found.push_back(serial);
-        cv.notify_all();
-    };
-    app.SetAutoDetect(true);
-    if (!app.IsOpen()) {
+    CFoundQueue found;
+    session.SetObserver(&found);
+    session.SetAutoDetect(true);
+    if (!session.Polling()) {
         std::fprintf(stderr, "vidi: (COM 1 is %s)\n", link.device.c_str());
         return kExitUsage;
     }
     std::fprintf(stderr, "vidi: watching %s (Ctrl+C ends)\n", link.device.c_str());
     int saved = 0;
     while (!g_interrupted) {
-        {
-            std::unique_lock lock(mutex);
-            cv.wait_for(lock, std::chrono::milliseconds(100), [&] { return !found.empty(); });
-            if (found.empty()) continue;
-            found.clear(); // one download per detection pass; it reads whoever answers now
-        }
-        const CDownloadOutcome out = RunNewConnectionDownload(app, host, [&](std::unique_ptr<CSentrova>& record, const std::string& title) {
+        // One download per detection pass; it reads whoever answers now.
+        if (!found.Take(100)) continue;
+        const CDownloadOutcome out = RunNewConnectionDownload(session, host, [&](std::unique_ptr<CSentrova>& record, const std::string& title) {
             const uint32_t serial = record->general.serialNumber;
             const bool partial = record->incompleteFlags != 0 || title != DocumentTitle(serial, false);
             const std::string usual = dir + "/" + Format("p%08d.qvd", static_cast<int>(serial));
@@ -129,7 +143,7 @@ int RunWatch(const Args& args)
         else if (!out.reason.empty()) std::fprintf(stderr, "vidi: no document: %s\n", out.reason.c_str());
         if (out.portFailed) break;
     }
-    app.SetAutoDetect(false);
+    session.SetAutoDetect(false);
     std::fprintf(stderr, "vidi: stopped after %d download(s)\n", saved);
     return kExitOk;
 }

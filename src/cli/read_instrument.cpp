@@ -5,21 +5,12 @@
 
 namespace vidi::cli {
 
-bool RunInPortFrame(CPortManager& app, CCliHost& host, CThreadDlg& dlg, CSentrova& record)
-{
-    app.SetAutoDetect(false);
-    bool ok = false;
-    if (app.EnsurePortOpen()) ok = dlg.RunTransfer(record, host);
-    app.ClosePort();
-    return ok;
-}
-
-CInstrumentRead ReadInstrument(CPortManager& app, CCliHost& host, bool withRF)
+CInstrumentRead ReadInstrument(CLinkSession& session, CCliHost& host, bool withRF)
 {
     CInstrumentRead out;
-    app.Settings().newSession = false;
-    app.Settings().newPeriodic = false;
-    const CDownloadOutcome d = RunNewConnectionDownload(app, host, [&](std::unique_ptr<CSentrova>& record, const std::string&) {
+    session.Settings().newSession = false;
+    session.Settings().newPeriodic = false;
+    const CDownloadOutcome d = RunNewConnectionDownload(session, host, [&](std::unique_ptr<CSentrova>& record, const std::string&) {
         out.record = std::move(record);
         return true;
     });
@@ -35,8 +26,8 @@ CInstrumentRead ReadInstrument(CPortManager& app, CCliHost& host, bool withRF)
     }
     CSentrova& r = *out.record;
     if (!withRF || r.general.family != kDuvane) return out;
-    CRFReadDlg read(app);
-    if (RunInPortFrame(app, host, read, r) && r.rf.loaded) {
+    CRFReadDlg read(session.Port());
+    if (session.RunTransfer(read, r, host) && r.rf.loaded) {
         for (int k = 0; k < r.rf.EntryCount(); ++k) {
             const CRFEntry& e = read.entries[static_cast<size_t>(k)];
             CRFDataSingle& to = r.rf.entries[static_cast<size_t>(k)];

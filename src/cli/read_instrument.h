@@ -1,11 +1,11 @@
 // What `vidi settings --port` and `vidi configure` share: reading the instrument on the
 // port into a fresh record (general information, and for the Duvane family the response
-// factor table) and running one settings write in the port frame.
+// factor table).
 #pragma once
 
 #include "cli/link_cli.h"
 #include "data/sentrova.h"
-#include "vidi/port_manager.h"
+#include "vidi/link_session.h"
 
 #include <memory>
 #include <string>
@@ -22,10 +22,6 @@ struct CInstrumentRead {
 // Reads the instrument's general information (no datalogs). With `withRF`, a Duvane
 // instrument's response factor table is read as well; a failure there leaves rfRead
 // false. Incomplete general information counts as no record.
-CInstrumentRead ReadInstrument(CPortManager& app, CCliHost& host, bool withRF);
-
-// Runs one transfer on `record` in the port frame (auto-detection off, port opened and
-// closed again); false when the port would not open or the transfer failed.
-bool RunInPortFrame(CPortManager& app, CCliHost& host, CThreadDlg& dlg, CSentrova& record);
+CInstrumentRead ReadInstrument(CLinkSession& session, CCliHost& host, bool withRF);
 
 } // namespace vidi::cli

@@ -34,7 +34,6 @@ bool CVellApp::StartDemoInstrument(std::string& error, int periodicRecords, int 
     m_settings.autoDetect = true;
     m_settings.portDevices[0] = server->DevicePath();
     m_demo = std::move(server);
-    SyncLinkSettings();
     return true;
 }
 

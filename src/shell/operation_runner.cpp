@@ -2,7 +2,6 @@
 
 #include "shell/transfer_host.h"
 #include "shell/vell_app.h"
-#include "vidi/port_manager.h"
 
 namespace vidi::shell {
 
@@ -26,20 +25,15 @@ bool COperationRunner::Run(QWidget* parent, const std::function<void(COperation&
                            const std::function<void(bool portOpened)>& portClosed)
 {
     if (m_app.OperationRunning()) return false;
-    m_app.SetAutoDetect(false);
-    {
-        // Auto-detection may resume only when the operation has ended.
-        CVellApp::COperationScope operation(m_app);
-        const bool opened = m_app.EnsurePortOpen();
-        if (opened) {
+    // The window closes only when the operation has ended.
+    CVellApp::COperationScope operation(m_app);
+    const FrameResult ran = m_app.LinkSession().Run(
+        [&] {
             COperation steps(m_app, parent);
             withPort(steps);
-        }
-        m_app.ClosePort();
-        if (portClosed) portClosed(opened);
-    }
-    m_app.SetAutoDetect(true);
-    return true;
+        },
+        portClosed);
+    return ran != FrameResult::Busy;
 }
 
 OperationStatus COperationRunner::RunTransfer(CThreadDlg& transfer, CSentrova& record, QWidget* parent)
@@ -55,23 +49,10 @@ std::optional<CDownloadOutcome> COperationRunner::RunNewConnection(QWidget* pare
 {
     if (m_app.OperationRunning()) return std::nullopt;
     CVellApp::COperationScope operation(m_app);
-    // The poller lets go of the port, which stays open; then the link reads the current settings.
-    CPortManager& link = *m_app.m_portManager;
-    if (m_app.m_autoDetectRunning) {
-        m_app.m_autoDetectRunning = false;
-        link.SetAutoDetect(false);
-        emit m_app.autoDetectChanged(false);
-    }
-    m_app.SyncLinkSettings();
     CTransferHost host(parent, m_app.transferHooks);
     CVellApp::CHostScope hostScope(m_app, host);
-    CDownloadOutcome outcome = RunNewConnectionDownload(link, host, createDocument);
-    if (link.IsOpen() && m_app.m_link.autoDetect && !m_app.m_closeRequested) {
-        m_app.m_autoDetectRunning = true;
-        emit m_app.autoDetectChanged(true);
-    } else {
-        link.SetAutoDetect(false);
-    }
+    CDownloadOutcome outcome = RunNewConnectionDownload(m_app.LinkSession(), host, createDocument);
+    if (outcome.busy) return std::nullopt;
     return outcome;
 }
 

@@ -1,7 +1,7 @@
-// The frame around every operation that talks to the instrument from the desktop program:
-// auto-detection off, the port opened, the operation's transfers in their windows, the
-// port closed, auto-detection on again. One operation runs at a time. Callers keep only
-// their own messages and title.
+// The desktop program's operations with the instrument: each runs in the frame of the
+// port's link session (auto-detection off, the port opened, the operation's transfers in
+// their windows, the port closed, auto-detection on again), and one runs at a time. Callers
+// keep only their own messages and title.
 #pragma once
 
 #include "shell/transfer_runner.h"
@@ -61,9 +61,8 @@ public:
     OperationStatus RunTransfer(CThreadDlg& transfer, CSentrova& record, QWidget* parent);
 
     // File, New (also what auto-detection runs): the new-connection download, transfer
-    // windows over `parent`, handing the record to `createDocument`. The link opens and
-    // closes the port itself and resumes polling when the setting is on; the frame follows
-    // it. Nothing when another operation is running.
+    // windows over `parent`, handing the record to `createDocument`. Nothing when another
+    // operation is running.
     std::optional<CDownloadOutcome> RunNewConnection(QWidget* parent, const CreateDocumentFn& createDocument);
 
 private:

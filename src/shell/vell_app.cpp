@@ -54,29 +54,15 @@ CVellApp::CVellApp(CShellServices services, QObject* parent) : QObject(parent), 
     m_prompt = std::make_unique<CQtUserPrompt>([this]() -> IMessages& { return Messages(); },
                                                [this](const std::vector<uint8_t>& bytes) { ShowUnknownReply(bytes); },
                                                [this](int port) { OnPortSaved(port); });
-    SyncLinkSettings();
-    m_portManager = std::make_unique<CPortManager>(m_link, *m_prompt, m_services.portFactory);
+    // One port today: the one of the settings.
+    auto link = std::make_unique<CPortLink>();
+    SyncLinkSettings(link->settings);
+    link->session = std::make_unique<CLinkSession>(link->settings, *m_prompt, m_services.portFactory, &m_known);
+    link->session->SetObserver(this);
+    m_ports.emplace(link->settings.port, std::move(link));
 
-    // The poller reports on its own thread; everything it says reaches the user interface
-    // as queued calls on this object (dropped with it).
-    CADetectThread& poller = m_portManager->AutoDetect();
-    auto indicator = [this](bool poll) {
-        QMetaObject::invokeMethod(
-            this,
-            [this, poll] {
-                if (!m_mainFrame) return;
-                CAutoDetectIndicator* shown = m_mainFrame->StatusBar()->Indicator();
-                poll ? shown->OnPoll() : shown->OnStopped();
-            },
-            Qt::QueuedConnection);
-    };
-    poller.onTick = [indicator] { indicator(true); };
-    poller.onStopped = [indicator] { indicator(false); };
-    poller.onFound = [this](uint32_t serial) {
-        QMetaObject::invokeMethod(this, [this, serial] { OnInstrumentFound(serial); }, Qt::QueuedConnection);
-    };
     connect(this, &CVellApp::documentClosed, this, [this](uint32_t serial) {
-        CADetectThread& detect = m_portManager->AutoDetect();
+        CADetectThread& detect = LinkSession().AutoDetect();
         detect.RemoveKnownInstrument(serial);
         // The user has just closed it: an instrument still on the link is not read again
         // until it leaves.
@@ -86,24 +72,67 @@ CVellApp::CVellApp(CShellServices services, QObject* parent) : QObject(parent), 
 
 CVellApp::~CVellApp()
 {
-    // The poller and any worker end before the windows and this object go.
-    m_autoDetectRunning = false;
-    m_portManager->SetAutoDetect(false);
+    // The pollers and any worker end before the windows and this object go.
+    for (auto& [port, link] : m_ports) link->session->SetAutoDetect(false);
     m_mainFrame.reset();
-    m_portManager.reset();
+    m_ports.clear();
     if (m_demo) m_demo->Stop();
 }
 
-void CVellApp::SyncLinkSettings()
+CLinkSession& CVellApp::LinkSession() { return *m_ports.begin()->second->session; }
+
+void CVellApp::SyncLinkSettings(CLinkSettings& link) const
 {
-    m_link.port = m_settings.port;
-    m_link.tryAllPorts = m_settings.tryAllPorts;
-    m_link.fastTransfer = m_settings.fastTransfer;
-    m_link.autoDetect = m_settings.autoDetect && !m_closeRequested;
-    m_link.errorDetail = m_settings.errorDetail;
-    m_link.newSession = m_settings.newSession;
-    m_link.newPeriodic = m_settings.newPeriodic;
-    for (int n = 1; n <= kPortCount; ++n) m_link.devicePaths[n] = m_settings.DevicePath(n);
+    link.port = m_settings.port;
+    link.tryAllPorts = m_settings.tryAllPorts;
+    link.fastTransfer = m_settings.fastTransfer;
+    link.autoDetect = m_settings.autoDetect && !m_closeRequested;
+    link.errorDetail = m_settings.errorDetail;
+    link.newSession = m_settings.newSession;
+    link.newPeriodic = m_settings.newPeriodic;
+    for (int n = 1; n <= kPortCount; ++n) link.devicePaths[n] = m_settings.DevicePath(n);
+}
+
+void CVellApp::UpdateSettings(CLinkSettings& link)
+{
+    SyncLinkSettings(link);
+    KeyByPort();
+}
+
+void CVellApp::KeyByPort()
+{
+    for (auto it = m_ports.begin(); it != m_ports.end(); ++it) {
+        const int port = it->second->settings.port;
+        if (it->first == port || m_ports.count(port)) continue;
+        auto node = m_ports.extract(it);
+        node.key() = port;
+        m_ports.insert(std::move(node));
+        return;
+    }
+}
+
+void CVellApp::PollingChanged(bool polling) { emit autoDetectChanged(polling); }
+
+// The poller reports on its own thread; everything it says reaches the user interface as
+// queued calls on this object (dropped with it).
+void CVellApp::PollTick() { QueueIndicator(true); }
+void CVellApp::PollStopped() { QueueIndicator(false); }
+
+void CVellApp::QueueIndicator(bool poll)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, poll] {
+            if (!m_mainFrame) return;
+            CAutoDetectIndicator* shown = m_mainFrame->StatusBar()->Indicator();
+            poll ? shown->OnPoll() : shown->OnStopped();
+        },
+        Qt::QueuedConnection);
+}
+
+void CVellApp::InstrumentFound(uint32_t serial)
+{
+    QMetaObject::invokeMethod(this, [this, serial] { OnInstrumentFound(serial); }, Qt::QueuedConnection);
 }
 
 void CVellApp::OnPortSaved(int port)
@@ -126,8 +155,8 @@ void CVellApp::ShowUnknownReply(const std::vector<uint8_t>& bytes)
 void CVellApp::OnInstrumentFound(uint32_t serial)
 {
     // Reports queued before the poller stopped, or while another operation runs, are stale.
-    if (!m_autoDetectRunning || OperationRunning() || m_closeRequested || !m_mainFrame) return;
-    const CADetectThread& detect = m_portManager->AutoDetect();
+    if (!AutoDetectRunning() || OperationRunning() || m_closeRequested || !m_mainFrame) return;
+    const CADetectThread& detect = LinkSession().AutoDetect();
     if (detect.IsKnownInstrument(serial) || detect.IsSetAside(serial)) return;
     // While the user is in a dialog or a message box the download waits; the poller
     // reports the instrument again on its next pass.
@@ -165,7 +194,6 @@ CVellApp::COperationScope::~COperationScope()
 void CVellApp::CloseWhenIdle()
 {
     m_closeRequested = true;
-    m_link.autoDetect = false;
     if (m_activeHost) m_activeHost->CancelRunning();
 }
 
@@ -207,7 +235,6 @@ bool CVellApp::InitInstance(const QStringList& args)
         std::string error;
         if (!StartDemoInstrument(error)) Messages().Tell("The demo instrument could not start: " + error, MsgIcon::Error);
     }
-    SyncLinkSettings();
 
     m_mainFrame = std::make_unique<CMainFrame>(*this);
 
@@ -300,7 +327,7 @@ CVellDoc* CVellApp::OpenDocumentFile(const QString& path)
     }
     m_recent.Add(absolute.toStdString());
     CVellDoc* opened = doc.get();
-    if (const CSentrova* record = opened->Record()) m_portManager->AutoDetect().AddKnownInstrument(record->general.serialNumber);
+    if (const CSentrova* record = opened->Record()) LinkSession().AutoDetect().AddKnownInstrument(record->general.serialNumber);
     if (m_mainFrame) {
         m_mainFrame->AddDocument(std::move(doc));
         m_mainFrame->RebuildRecentFiles();
@@ -361,7 +388,7 @@ void CVellApp::ApplyGeneralOptions(const CSettings& chosen)
     const int previousPort = m_settings.port;
     const bool previousAutoDetect = m_settings.autoDetect;
     // The poller reads the port and the settings: it pauses while they change.
-    const bool wasPolling = m_autoDetectRunning;
+    const bool wasPolling = AutoDetectRunning();
     SetAutoDetect(false);
     const CSettings previous = m_settings;
     CSettings next = chosen;
@@ -371,48 +398,40 @@ void CVellApp::ApplyGeneralOptions(const CSettings& chosen)
     // port message has been shown) the previous port and device stay.
     const int port = ValidPortNumber(chosen.port);
     if (port != previousPort || chosen.DevicePath(port) != previous.DevicePath(port)) {
-        ClosePort();
         m_settings.port = port;
-        if (!EnsurePortOpen()) {
+        if (!LinkSession().TestPort()) {
             m_settings.port = previousPort;
             m_settings.portDevices[size_t(port - 1)] = previous.portDevices[size_t(port - 1)];
         }
-        ClosePort();
     }
     if (!m_settings.defaultPath.empty()) QDir::setCurrent(QString::fromStdString(m_settings.defaultPath));
-    SyncLinkSettings();
+    // The link reads the new options at once (nothing runs on the port now).
+    for (auto& [port, link] : m_ports) SyncLinkSettings(link->settings);
+    KeyByPort();
     if (wasPolling || chosen.autoDetect != previousAutoDetect) SetAutoDetect(true);
 }
 
 bool CVellApp::EnsurePortOpen()
 {
-    if (m_portManager->IsOpen()) return true;
-    if (!m_autoDetectRunning) SyncLinkSettings();
-    return m_portManager->EnsurePortOpen();
+    CPortManager& port = PortManager();
+    if (port.IsOpen()) return true;
+    if (!AutoDetectRunning()) UpdateSettings(port.Settings());
+    return port.EnsurePortOpen();
 }
 
 void CVellApp::ClosePort()
 {
-    if (!m_autoDetectRunning) m_portManager->ClosePort();
+    if (!AutoDetectRunning()) PortManager().ClosePort();
 }
+
+bool CVellApp::AutoDetectRunning() { return LinkSession().Polling(); }
 
 void CVellApp::SetAutoDetect(bool on)
 {
-    if (on) {
-        if (!m_settings.autoDetect || m_autoDetectRunning || m_closeRequested || OperationRunning()) return;
-        SyncLinkSettings();
-        m_portManager->SetAutoDetect(true);
-        if (!m_portManager->IsOpen()) return; // the port message has been shown
-        m_autoDetectRunning = true;
-        emit autoDetectChanged(true);
-        return;
-    }
-    if (m_autoDetectRunning) {
-        m_autoDetectRunning = false;
-        m_portManager->SetAutoDetect(false); // the poller has ended when this returns
-        emit autoDetectChanged(false);
-    }
-    m_portManager->ClosePort();
+    // The session itself declines to poll while one of its operations runs; the program
+    // also waits while any operation runs or the main window is closing.
+    if (on && (!m_settings.autoDetect || m_closeRequested || OperationRunning())) return;
+    LinkSession().SetAutoDetect(on);
 }
 
 } // namespace vidi::shell

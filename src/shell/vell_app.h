@@ -5,6 +5,7 @@
 #include "shell/access_codes.h"
 #include "shell/settings.h"
 #include "shell/transfer_host.h"
+#include "vidi/link_session.h"
 #include "vidi/link_settings.h"
 #include "vidi/serial_port.h"
 
@@ -13,6 +14,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,7 +22,6 @@
 class QSettings;
 
 namespace vidi {
-class CPortManager;
 class IMessages;
 namespace pages {
 class IPageFactory;
@@ -47,7 +48,7 @@ struct CShellServices {
     pages::IPageFactory* pages = nullptr;
 };
 
-class CVellApp : public QObject {
+class CVellApp : public QObject, private ILinkObserver {
     Q_OBJECT
 public:
     explicit CVellApp(CShellServices services = {}, QObject* parent = nullptr);
@@ -69,10 +70,11 @@ public:
     // The frame around every operation that talks to the instrument.
     COperationRunner& Operations() { return *m_operations; }
     pages::IPageFactory& Pages() { return *m_services.pages; }
-    // The link's port, auto-detection and the user prompts of the link.
-    CPortManager& PortManager() { return *m_portManager; }
-    // The settings as the link reads them, copied from Settings() before each operation.
-    const CLinkSettings& LinkSettings() const { return m_link; }
+    // The link session of the port of the settings: its port, its polling and the frame
+    // of every operation on it. The program keeps one session per port (one today).
+    CLinkSession& LinkSession();
+    // That session's port, which transfers are made on.
+    CPortManager& PortManager() { return LinkSession().Port(); }
 
     // --- access level ---
     uint32_t AccessFlags() const { return m_accessFlags; }
@@ -153,13 +155,13 @@ public:
     // makes the default path current and switches auto-detection.
     void ApplyGeneralOptions(const CSettings& chosen);
 
-    // --- port frame of every instrument operation ---
+    // --- the port outside operations ---
     bool EnsurePortOpen();
     void ClosePort();
     // On (when the "auto detect" setting is on): opens the port and starts polling.
     // Off: stops polling, waits for the poller to let go, closes the port.
     void SetAutoDetect(bool on);
-    bool AutoDetectRunning() const { return m_autoDetectRunning; }
+    bool AutoDetectRunning();
 
     // The directory of the help pages and the page opened first.
     static QString HelpDirectory();
@@ -174,13 +176,26 @@ signals:
     void documentClosed(uint32_t serial);
 
 private:
-    // The operation frame stops and resumes polling and reads the link settings.
-    friend class COperationRunner;
+    // One port of the program: its settings as the link reads them and its session.
+    struct CPortLink {
+        CLinkSettings settings;
+        std::unique_ptr<CLinkSession> session;
+    };
 
     std::unique_ptr<QSettings> OpenStore() const;
     void GrantAccess(uint32_t flag);
-    // Copies the settings the link reads (only while no worker runs).
-    void SyncLinkSettings();
+    // What the link sessions report (ILinkObserver).
+    void UpdateSettings(CLinkSettings& link) override;
+    void PollingChanged(bool polling) override;
+    void PollTick() override;
+    void PollStopped() override;
+    void InstrumentFound(uint32_t serial) override;
+    // Copies the settings the link reads into `link` (only while no worker runs).
+    void SyncLinkSettings(CLinkSettings& link) const;
+    // Each session under the port it serves now.
+    void KeyByPort();
+    // Moves the status bar's auto-detection indicator (from the poller's thread).
+    void QueueIndicator(bool poll);
     void OnPortSaved(int port);
     void OnInstrumentFound(uint32_t serial);
     void ShowUnknownReply(const std::vector<uint8_t>& bytes);
@@ -192,12 +207,14 @@ private:
     std::unique_ptr<COperationRunner> m_operations;
     std::unique_ptr<CFleetRecorder> m_fleetRecorder;
 
-    CLinkSettings m_link;
     std::unique_ptr<CQtUserPrompt> m_prompt;
     std::unique_ptr<sim::CSimServer> m_demo;
     // The user's own values of what the demo overrides, written at exit instead.
     std::optional<CSettings> m_userPortSettings;
-    std::unique_ptr<CPortManager> m_portManager;
+    // The instruments open in documents, which no port's auto-detection reads again.
+    CKnownInstruments m_known;
+    // The link session of each port, by port number.
+    std::map<int, std::unique_ptr<CPortLink>> m_ports;
     CTransferHost* m_activeHost = nullptr;
     int m_activeOperations = 0;
     bool m_closeRequested = false;
@@ -206,7 +223,6 @@ private:
     CSettings m_settings;
     CRecentFileList m_recent;
     uint32_t m_accessFlags = 0;
-    bool m_autoDetectRunning = false;
     std::unique_ptr<CMainFrame> m_mainFrame;
 };
 

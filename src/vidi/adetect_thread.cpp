@@ -9,26 +9,14 @@
 
 namespace vidi {
 
-CADetectThread::CADetectThread(CPortManager& app) : CThreadDlg(app, 236, "Auto Detect", "Autodetect Dialog") {}
-
-void CADetectThread::AddKnownInstrument(uint32_t serial)
+CADetectThread::CADetectThread(CPortManager& app, CKnownInstruments& known)
+    : CThreadDlg(app, 236, "Auto Detect", "Autodetect Dialog"), m_known(known)
 {
-    std::lock_guard lock(m_listLock);
-    m_known.push_back(serial);
 }
 
-void CADetectThread::RemoveKnownInstrument(uint32_t serial)
-{
-    std::lock_guard lock(m_listLock);
-    auto it = std::find(m_known.begin(), m_known.end(), serial);
-    if (it != m_known.end()) m_known.erase(it);
-}
-
-bool CADetectThread::IsKnownInstrument(uint32_t serial) const
-{
-    std::lock_guard lock(m_listLock);
-    return std::find(m_known.begin(), m_known.end(), serial) != m_known.end();
-}
+void CADetectThread::AddKnownInstrument(uint32_t serial) { m_known.Add(serial); }
+void CADetectThread::RemoveKnownInstrument(uint32_t serial) { m_known.Remove(serial); }
+bool CADetectThread::IsKnownInstrument(uint32_t serial) const { return m_known.Contains(serial); }
 
 void CADetectThread::SetAside(uint32_t serial)
 {
@@ -57,8 +45,9 @@ bool CADetectThread::NotifyInstrumentFound(uint32_t serial)
 
 bool CADetectThread::StartPolling() { return StartWorker(); }
 
-void CADetectThread::WakeUp()
+void CADetectThread::RequestStop()
 {
+    RequestCancel();
     std::lock_guard lock(m_sleepMutex);
     m_sleepCv.notify_all();
 }

@@ -1,7 +1,9 @@
-// Auto-detection: while the program is idle a worker sends the identify command every
-// 2.5 seconds and reports an instrument whose serial number is not open in a document.
+// Auto-detection on one port: while the port is idle a worker sends the identify command
+// every 2.5 seconds and reports an instrument whose serial number is not open in a
+// document. The link session of the port starts and stops it.
 #pragma once
 
+#include "vidi/known_instruments.h"
 #include "vidi/thread_dlg.h"
 
 #include <condition_variable>
@@ -16,7 +18,8 @@ constexpr int kPollPauseMs = 2500;
 
 class CADetectThread : public CThreadDlg {
 public:
-    explicit CADetectThread(CPortManager& app);
+    // `known`: the instruments open in documents, shared by the pollers of every port.
+    CADetectThread(CPortManager& app, CKnownInstruments& known);
 
     // The list of instruments open in documents (duplicates allowed).
     void AddKnownInstrument(uint32_t serial);
@@ -33,8 +36,10 @@ public:
     // was known (or set aside).
     bool NotifyInstrumentFound(uint32_t serial);
 
-    // Starts the polling worker on the application's open port.
+    // Starts the polling worker on the open port.
     bool StartPolling();
+    // Asks the worker to stop: it finishes its current pass (a pause ends at once).
+    void RequestStop();
 
     // Set before polling starts; called on the worker thread.
     std::function<void(uint32_t serial)> onFound; // a new instrument answered
@@ -46,13 +51,11 @@ protected:
     void DoTransfer() override;
 
 private:
-    mutable std::mutex m_listLock;
-    std::vector<uint32_t> m_known;
+    CKnownInstruments& m_known;
+    mutable std::mutex m_listLock; // guards m_setAside
     std::vector<uint32_t> m_setAside;
     std::mutex m_sleepMutex;
     std::condition_variable m_sleepCv;
-    friend class CPortManager;
-    void WakeUp();
     // The poll's answer: the instruments set aside that did not answer are forgotten.
     void Answered(const uint32_t* serial);
 };

@@ -1,7 +1,6 @@
 #include "vidi/new_connection.h"
 
 #include "data/format.h"
-#include "vidi/adetect_thread.h"
 #include "vidi/datalog_dlg.h"
 #include "vidi/report_dlg.h"
 
@@ -20,28 +19,21 @@ std::string UnreadLogsText(const std::vector<std::string>& logs)
     return names + " could not be read.";
 }
 
-CDownloadOutcome RunNewConnectionDownload(CPortManager& app, ITransferHost& host, const CreateDocumentFn& createDocument)
+namespace {
+
+// The transfers of a new connection on the open port: general information, then the logs
+// the settings ask for. False when the download is abandoned (no document).
+bool ReadNewInstrument(CPortManager& app, ITransferHost& host, CSentrova& record, CDownloadOutcome& out)
 {
-    CDownloadOutcome out;
     IUserPrompt& prompt = app.Prompt();
     const CLinkSettings& settings = app.Settings();
-
-    app.SetAutoDetect(false);
-    if (!app.EnsurePortOpen()) {
-        out.portFailed = true;
-        out.reason = app.PortErrorText();
-        app.SetAutoDetect(true);
-        return out;
-    }
-
-    auto record = std::make_unique<CSentrova>();
     bool abandon = true;
     {
         CReportDlg report(app);
-        const bool complete = report.RunTransfer(*record, host);
+        const bool complete = report.RunTransfer(record, host);
         out.stalled = report.IsStalled();
         if (complete) {
-            const CBList& unknown = record->Buffer(BufferId::Unknown);
+            const CBList& unknown = record.Buffer(BufferId::Unknown);
             if (unknown.Count() == 0) {
                 abandon = false;
             } else {
@@ -57,45 +49,44 @@ CDownloadOutcome RunNewConnectionDownload(CPortManager& app, ITransferHost& host
             prompt.ShowWarning("Unable To Read Instrument Data");
             out.reason = "Unable To Read Instrument Data";
         }
-        out.serial = record->general.serialNumber;
+        out.serial = record.general.serialNumber;
     }
     if (settings.newSession && !abandon) {
         CSessionDlg session(app);
-        if (!session.RunTransfer(*record, host) && !session.IsCancelled() && !(record->incompleteFlags & kIncompleteSession))
-            record->ClearSessionData();
+        if (!session.RunTransfer(record, host) && !session.IsCancelled() && !(record.incompleteFlags & kIncompleteSession))
+            record.ClearSessionData();
         if (session.IsCancelled()) out.declined = true;
         if (session.LogUnread()) out.unreadLogs.push_back("Session Datalog");
         out.stalled = out.stalled || session.IsStalled();
     }
     if (settings.newPeriodic && !abandon) {
-        if (record->instrumentClass == '3') {
+        if (record.instrumentClass == '3') {
             prompt.ShowMessage("Periodic Datalog is not available for this instrument");
         } else {
             CPeriodicDlg periodic(app);
-            if (!periodic.RunTransfer(*record, host) && !periodic.IsCancelled() &&
-                !(record->incompleteFlags & kIncompletePeriodic))
-                record->ClearPeriodicData();
+            if (!periodic.RunTransfer(record, host) && !periodic.IsCancelled() &&
+                !(record.incompleteFlags & kIncompletePeriodic))
+                record.ClearPeriodicData();
             if (periodic.IsCancelled()) out.declined = true;
             if (periodic.LogUnread()) out.unreadLogs.push_back("Periodic Datalog");
             out.stalled = out.stalled || periodic.IsStalled();
         }
     }
-    app.ClosePort();
+    return !abandon;
+}
 
-    auto end = [&](const std::string& reason) {
-        if (!reason.empty()) out.reason = reason;
-        // An instrument the user turned down is not read again while it stays on the link.
-        if (!out.documentCreated && out.declined && out.serial != 0) app.AutoDetect().SetAside(out.serial);
-        app.SetAutoDetect(true);
-        return out;
-    };
-    if (abandon) return end({});
-
+// With the port closed: the firmware check, the question about partial data, and the
+// document. Adds the instrument to the known ones when its document was made.
+void HandOver(CLinkSession& session, std::unique_ptr<CSentrova> record, const CreateDocumentFn& createDocument,
+              CDownloadOutcome& out)
+{
+    IUserPrompt& prompt = session.Prompt();
     if (record->instrumentClass == 'U') {
         const float firmware = record->general.firmware == 0.0f ? 4.0f : record->general.firmware;
         if (firmware < 2.0f) {
             prompt.ShowError("Instrument Firmware needs to be greater than 2.00");
-            return end("Instrument Firmware needs to be greater than 2.00");
+            out.reason = "Instrument Firmware needs to be greater than 2.00";
+            return;
         }
     }
     // A log asked for and not read would otherwise look like an empty log: the question
@@ -105,16 +96,43 @@ CDownloadOutcome RunNewConnectionDownload(CPortManager& app, ITransferHost& host
     if (!out.unreadLogs.empty()) question += "\n\n" + UnreadLogsText(out.unreadLogs);
     if (out.incomplete && !prompt.AskOkCancel(question)) {
         out.declined = true;
-        return end("the partial data was not kept");
+        out.reason = "the partial data was not kept";
+        return;
     }
 
     const uint32_t serial = record->general.serialNumber;
     out.title = DocumentTitle(serial, out.incomplete);
-    if (!createDocument(record, out.title)) return end("the document could not be created");
+    if (!createDocument(record, out.title)) {
+        out.reason = "the document could not be created";
+        return;
+    }
     out.documentCreated = true;
     out.abandoned = false;
-    app.AutoDetect().AddKnownInstrument(serial);
-    app.SetAutoDetect(true);
+    session.AutoDetect().AddKnownInstrument(serial);
+}
+
+} // namespace
+
+CDownloadOutcome RunNewConnectionDownload(CLinkSession& session, ITransferHost& host, const CreateDocumentFn& createDocument)
+{
+    CDownloadOutcome out;
+    auto record = std::make_unique<CSentrova>();
+    bool read = false;
+    const FrameResult ran = session.Run([&] { read = ReadNewInstrument(session.Port(), host, *record, out); },
+                                        [&](bool portOpened) {
+                                            if (!portOpened) {
+                                                out.portFailed = true;
+                                                out.reason = session.Port().PortErrorText();
+                                            }
+                                            if (read) HandOver(session, std::move(record), createDocument, out);
+                                            // An instrument the user turned down is not read again while it stays on the link.
+                                            if (!out.documentCreated && out.declined && out.serial != 0)
+                                                session.AutoDetect().SetAside(out.serial);
+                                        });
+    if (ran == FrameResult::Busy) {
+        out.busy = true;
+        out.reason = "another operation is running on the port";
+    }
     return out;
 }
 

@@ -1,7 +1,6 @@
 #include "vidi/port_manager.h"
 
 #include "data/format.h"
-#include "vidi/adetect_thread.h"
 
 #include <chrono>
 #include <system_error>
@@ -19,20 +18,13 @@ int64_t SteadyMs()
 } // namespace
 
 CPortManager::CPortManager(CLinkSettings& settings, IUserPrompt& prompt, PortFactory factory)
-    : m_settings(settings), m_prompt(prompt), m_factory(std::move(factory)),
-      m_autoDetect(std::make_unique<CADetectThread>(*this))
+    : m_settings(settings), m_prompt(prompt), m_factory(std::move(factory))
 {
     m_settings.port = ValidPortNumber(m_settings.port);
     RestartStallClock();
 }
 
-CPortManager::~CPortManager()
-{
-    m_autoDetect->RequestCancel();
-    m_autoDetect->WakeUp();
-    m_autoDetect->JoinWorker();
-    ClosePort();
-}
+CPortManager::~CPortManager() { ClosePort(); }
 
 bool CPortManager::TryOpen(int port)
 {
@@ -126,27 +118,6 @@ bool CPortManager::ClosePort()
     if (m_portOpen && m_port) m_port->Close();
     m_portOpen = false;
     return true;
-}
-
-void CPortManager::SetAutoDetect(bool on)
-{
-    if (on) {
-        if (!m_settings.autoDetect) return;
-        // Resuming after an operation whose port failed: that failure has been shown once.
-        if (!m_portOpen && !OpenPort()) {
-            if (!m_errorReported) ReportPortError();
-            return;
-        }
-        m_autoDetect->StartPolling();
-        return;
-    }
-    m_autoDetect->RequestCancel();
-    m_autoDetect->WakeUp();
-    {
-        std::lock_guard lock(m_portLock);
-        ClosePort();
-    }
-    m_autoDetect->JoinWorker();
 }
 
 } // namespace vidi

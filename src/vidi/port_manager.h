@@ -1,6 +1,7 @@
-// The serial port of the program, as the application object owns it: choosing and
-// opening the port (with the search over COM 1 to COM 4), reporting a port that cannot
-// be opened, closing it, the port lock, and switching auto-detection on and off.
+// One serial port: choosing and opening it (with the search over COM 1 to COM 4),
+// reporting a port that cannot be opened, closing it, the port lock and the stall clock of
+// the operation on it. The link session of the port (link_session.h) owns it, with the
+// polling and the frame of every operation; transfers borrow it.
 #pragma once
 
 #include "vidi/link_settings.h"
@@ -13,8 +14,6 @@
 #include <string>
 
 namespace vidi {
-
-class CADetectThread;
 
 class CPortManager {
 public:
@@ -34,9 +33,6 @@ public:
     // second line, the device tried and the system's reason.
     std::string PortErrorText() const;
     bool ClosePort();
-    // On (with the "auto detect" setting): opens the port and starts polling. Off: stops
-    // polling, waits for the current pass to end and closes the port.
-    void SetAutoDetect(bool on);
 
     // A port chosen in the options: when it differs from the current one, it is tried at
     // once (a failure is reported and the previous port kept); the port ends closed.
@@ -46,12 +42,13 @@ public:
     bool IsOpen() const { return m_portOpen; }
     int PortNumber() const { return m_settings.port; }
     uint32_t LastPortError() const { return m_lastPortError; }
+    // A failure to open has been shown since the port last opened.
+    bool ErrorReported() const { return m_errorReported; }
     // The open port, or nullptr.
     CSerialPort* Port() const { return m_portOpen ? m_port.get() : nullptr; }
     std::mutex& PortLock() { return m_portLock; }
     CLinkSettings& Settings() { return m_settings; }
     IUserPrompt& Prompt() { return m_prompt; }
-    CADetectThread& AutoDetect() { return *m_autoDetect; }
 
     // The time without progress of the operation on the port: it starts when an operation
     // ensures the port is open, and every good reply restarts it. A transfer gives up when
@@ -76,7 +73,6 @@ private:
     bool m_errorReported = false; // a failure was shown since the port last opened
     std::mutex m_portLock;
     std::atomic<int64_t> m_lastProgressMs{0};
-    std::unique_ptr<CADetectThread> m_autoDetect;
 };
 
 } // namespace vidi

@@ -15,7 +15,7 @@ TEST(AutoDetection, ReportsOnlyInstrumentsNotOpenInADocument)
 {
     CRig rig("classD");
     rig.settings.autoDetect = true;
-    CADetectThread& a = rig.app->AutoDetect();
+    CADetectThread& a = rig.session->AutoDetect();
     a.pollPauseMs = 50;
     std::mutex mutex;
     std::vector<uint32_t> found;
@@ -35,7 +35,7 @@ TEST(AutoDetection, ReportsOnlyInstrumentsNotOpenInADocument)
         return pred();
     };
 
-    rig.app->SetAutoDetect(true);
+    rig.session->SetAutoDetect(true);
     EXPECT_TRUE(rig.app->IsOpen());
     ASSERT_TRUE(waitFor([&] { return foundCount() >= 1; }));
     {
@@ -54,7 +54,7 @@ TEST(AutoDetection, ReportsOnlyInstrumentsNotOpenInADocument)
     EXPECT_TRUE(waitFor([&] { return foundCount() > again; }));
 
     const auto t0 = std::chrono::steady_clock::now();
-    rig.app->SetAutoDetect(false);
+    rig.session->SetAutoDetect(false);
     EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(2));
     EXPECT_FALSE(rig.app->IsOpen());
     EXPECT_EQ(stops, 1);
@@ -66,7 +66,7 @@ TEST(AutoDetection, OffInTheSettingsStartsNothing)
 {
     CRig rig("classD");
     rig.settings.autoDetect = false;
-    rig.app->SetAutoDetect(true);
+    rig.session->SetAutoDetect(true);
     EXPECT_FALSE(rig.app->IsOpen());
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_TRUE(rig.Received().empty());

@@ -220,7 +220,7 @@ TEST(Download, ALogAskedForAndNotReadIsNamed)
         CRig rig("classU");
         rig.settings.newSession = rig.settings.newPeriodic = false;
         CWaitingHost host;
-        ASSERT_TRUE(RunNewConnectionDownload(*rig.app, host, [](std::unique_ptr<CSentrova>&, const std::string&) { return true; })
+        ASSERT_TRUE(RunNewConnectionDownload(*rig.session, host, [](std::unique_ptr<CSentrova>&, const std::string&) { return true; })
                         .documentCreated);
         sessionHeader = rig.server->FramesSent() + 2; // after the mode reply
     }
@@ -229,7 +229,7 @@ TEST(Download, ALogAskedForAndNotReadIsNamed)
     CWaitingHost host;
     std::unique_ptr<CSentrova> doc;
     const auto t0 = Clock::now();
-    const CDownloadOutcome out = RunNewConnectionDownload(*rig.app, host, [&](std::unique_ptr<CSentrova>& r, const std::string&) {
+    const CDownloadOutcome out = RunNewConnectionDownload(*rig.session, host, [&](std::unique_ptr<CSentrova>& r, const std::string&) {
         doc = std::move(r);
         return true;
     });

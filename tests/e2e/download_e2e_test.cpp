@@ -37,7 +37,7 @@ CDownloaded Download(CRig& rig)
 {
     CDownloaded d;
     CWaitingHost host;
-    d.outcome = RunNewConnectionDownload(*rig.app, host, [&](std::unique_ptr<CSentrova>& r, const std::string&) {
+    d.outcome = RunNewConnectionDownload(*rig.session, host, [&](std::unique_ptr<CSentrova>& r, const std::string&) {
         d.record = std::move(r);
         return true;
     });

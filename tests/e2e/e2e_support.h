@@ -1,9 +1,9 @@
-// A simulated instrument on a pseudo-terminal plus the program's port manager on it.
+// A simulated instrument on a pseudo-terminal plus the program's link session on it.
 #pragma once
 
 #include "sim/profile.h"
 #include "sim/sim_server.h"
-#include "vidi/port_manager.h"
+#include "vidi/link_session.h"
 #include "vidi/posix_serial_port.h"
 #include "vidi/thread_dlg.h"
 
@@ -51,7 +51,8 @@ struct CRig {
     std::unique_ptr<sim::CSimServer> server;
     CLinkSettings settings;
     CTestPrompt prompt;
-    std::unique_ptr<CPortManager> app;
+    std::unique_ptr<CLinkSession> session;
+    CPortManager* app = nullptr; // the session's port
 
     explicit CRig(const std::string& profile, const std::vector<std::string>& faults = {},
                   const std::function<void(sim::CInstrumentModel&)>& change = {}, bool pace = false)
@@ -69,12 +70,13 @@ struct CRig {
         std::string error;
         EXPECT_TRUE(server->Start(error)) << error;
         settings.devicePaths[1] = server->DevicePath();
-        app = std::make_unique<CPortManager>(settings, prompt, [] { return std::make_unique<CPosixSerialPort>(); });
+        session = std::make_unique<CLinkSession>(settings, prompt, [] { return std::make_unique<CPosixSerialPort>(); });
+        app = &session->Port();
         app->settleMs = 0;
     }
     ~CRig()
     {
-        app.reset();
+        session.reset();
         server->Stop();
     }
 
@@ -88,15 +90,11 @@ struct CRig {
     }
 };
 
-// Runs one transfer in the port frame, as the settings pages do.
+// Runs one transfer in the session's frame, as the settings pages do.
 inline bool RunInFrame(CRig& rig, CThreadDlg& dlg, CSentrova& record)
 {
     CWaitingHost host;
-    rig.app->SetAutoDetect(false);
-    if (!rig.app->EnsurePortOpen()) return false;
-    const bool ok = dlg.RunTransfer(record, host);
-    rig.app->ClosePort();
-    return ok;
+    return rig.session->RunTransfer(dlg, record, host);
 }
 
 // "CODE 0s" for each sensor number.

@@ -19,7 +19,7 @@ std::unique_ptr<CSentrova> Read(CRig& rig, bool logs = false)
     rig.settings.newSession = rig.settings.newPeriodic = logs;
     std::unique_ptr<CSentrova> record;
     CWaitingHost host;
-    RunNewConnectionDownload(*rig.app, host, [&](std::unique_ptr<CSentrova>& r, const std::string&) {
+    RunNewConnectionDownload(*rig.session, host, [&](std::unique_ptr<CSentrova>& r, const std::string&) {
         record = std::move(r);
         return true;
     });

@@ -246,7 +246,7 @@ TEST(AutoDetect, AnInstrumentClosedOrCancelledIsNotReadAgainWhileItStaysOnTheLin
         CSimShell s({"classU", {}, 3000, -1});
         s.app->Settings().autoDetect = true;
         s.app->Settings().newPeriodic = cancel;
-        CADetectThread& detect = s.app->PortManager().AutoDetect();
+        CADetectThread& detect = s.app->LinkSession().AutoDetect();
         detect.pollPauseMs = 150;
         int transfers = 0;
         s.app->transferHooks.dialogShown = [&](CTransferDialog& d) {

@@ -61,7 +61,7 @@ TEST(FileNew, DownloadsTheInstrumentAndShowsGeneralInformation)
     EXPECT_EQ(opened, std::vector<CVellDoc*>{doc});
     EXPECT_TRUE(s.messages.shown.empty());
     EXPECT_FALSE(s.app->PortManager().IsOpen());
-    EXPECT_TRUE(s.app->PortManager().AutoDetect().IsKnownInstrument(s.Serial()));
+    EXPECT_TRUE(s.app->LinkSession().AutoDetect().IsKnownInstrument(s.Serial()));
 
     CChildFrame* child = s.Frame().ActiveChild();
     ASSERT_NE(child, nullptr);
@@ -81,7 +81,7 @@ TEST(FileNew, DownloadsTheInstrumentAndShowsGeneralInformation)
     // Closing the document takes the instrument off the known list.
     s.Frame().CloseAllDocuments();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(s.app->PortManager().AutoDetect().IsKnownInstrument(s.Serial()));
+    EXPECT_FALSE(s.app->LinkSession().AutoDetect().IsKnownInstrument(s.Serial()));
 }
 
 TEST(FileNew, DatalogsThenUpdatesThenSaveAndOpen)
@@ -125,7 +125,7 @@ TEST(FileNew, DatalogsThenUpdatesThenSaveAndOpen)
     CVellDoc* reopened = s.app->OpenDocumentFile(path);
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(BuildDocumentImage(*reopened->Record()), saved);
-    EXPECT_TRUE(s.app->PortManager().AutoDetect().IsKnownInstrument(s.Serial()));
+    EXPECT_TRUE(s.app->LinkSession().AutoDetect().IsKnownInstrument(s.Serial()));
 }
 
 TEST(FileNew, CancelKeepsTheWindowUntilTheWorkerEndsAndOffersThePartialData)
@@ -212,7 +212,7 @@ TEST(AutoDetect, AFoundInstrumentIsDownloadedAndClosingWhilePollingEndsCleanly)
 {
     CSimShell s;
     s.app->Settings().autoDetect = true;
-    s.app->PortManager().AutoDetect().pollPauseMs = 200;
+    s.app->LinkSession().AutoDetect().pollPauseMs = 200;
     // While a dialog is open the found instrument waits.
     auto* options = new QDialog(&s.Frame());
     options->setModal(true);

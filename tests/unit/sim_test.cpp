@@ -6,7 +6,7 @@
 #include "sim/instrument_model.h"
 #include "sim/profile.h"
 #include "vidi/adetect_thread.h"
-#include "vidi/port_manager.h"
+#include "vidi/link_session.h"
 
 #include <gtest/gtest.h>
 
@@ -148,8 +148,8 @@ TEST(AutoDetect, KnownInstrumentList)
 {
     CSilentPrompt prompt;
     CLinkSettings settings;
-    CPortManager app(settings, prompt, [] { return std::unique_ptr<CSerialPort>(); });
-    CADetectThread& a = app.AutoDetect();
+    CLinkSession session(settings, prompt, [] { return std::unique_ptr<CSerialPort>(); });
+    CADetectThread& a = session.AutoDetect();
     std::vector<uint32_t> found;
     a.onFound = [&](uint32_t s) { found.push_back(s); };
     EXPECT_FALSE(a.NotifyInstrumentFound(42));
