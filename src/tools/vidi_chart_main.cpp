@@ -1,5 +1,6 @@
 // vidi-chart: the chart pages of a document as a PNG or PDF file, without a display.
 //   vidi-chart FILE.qvd [--sensor N] --output OUT.png|OUT.pdf
+#include "tools/offscreen_platform.h"
 #include "data/format.h"
 #include "document/document_file.h"
 #include "pages/charts/chart_render.h"
@@ -48,8 +49,8 @@ int main(int argc, char** argv)
     const QString suffix = QFileInfo(QString::fromStdString(output)).suffix().toLower();
     if (suffix != "png" && suffix != "pdf") return Usage("the output must end in .png or .pdf");
 
-    // No display is needed: draw offscreen unless a platform was asked for.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // No display is needed.
+    vidi::tools::UseOffscreenPlatform();
     QApplication app(argc, argv);
 
     vidi::CSentrova record;

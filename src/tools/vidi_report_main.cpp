@@ -2,6 +2,7 @@
 // `vidi fleet report` for a .pdf output, with their arguments):
 //   vidi-report FILE.qvd [--kind instrument|calibration] --output OUT.pdf [--page-size A4|Letter]
 //   vidi-report --fleet [--register FILE|URI] [--from DATE] [--to DATE] ... --output OUT.pdf [--page-size A4|Letter]
+#include "tools/offscreen_platform.h"
 #include "data/clock.h"
 #include "document/document_file.h"
 #include "fleet/compliance.h"
@@ -51,8 +52,8 @@ int main(int argc, char** argv)
     const bool fleetReport = !args.empty() && args.front() == "--fleet";
     if (fleetReport) args.erase(args.begin());
 
-    // No display is needed: draw offscreen unless a platform was asked for.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // No display is needed.
+    vidi::tools::UseOffscreenPlatform();
     QApplication app(argc, argv);
     CReportOptions options = DefaultOptions();
     std::string problem;

@@ -10,10 +10,14 @@ unset DISPLAY
 
 "$make_fixture" --periodic 400 --session 20 --output "$dir/demo.qvd" || { echo "FAIL: fixture"; exit 1; }
 
-"$vidi" chart "$dir/demo.qvd" --output "$dir/page.png" 2>"$dir/err.txt"; check "Charts page as PNG" 0 $?
-"$vidi" chart "$dir/demo.qvd" --output "$dir/page.pdf" 2>"$dir/err.txt"; check "Charts page as PDF" 0 $?
-"$vidi" chart "$dir/demo.qvd" --sensor 2 --output "$dir/s2.png" 2>"$dir/err.txt"; check "sensor 2 as PNG" 0 $?
-"$vidi" chart "$dir/demo.qvd" --sensor 1 --output "$dir/s1.pdf" 2>"$dir/err.txt"; check "sensor 1 as PDF" 0 $?
+"$vidi" chart "$dir/demo.qvd" --output "$dir/page.png" 2>"$dir/err1.txt"; check "Charts page as PNG" 0 $?
+"$vidi" chart "$dir/demo.qvd" --output "$dir/page.pdf" 2>"$dir/err2.txt"; check "Charts page as PDF" 0 $?
+"$vidi" chart "$dir/demo.qvd" --sensor 2 --output "$dir/s2.png" 2>"$dir/err3.txt"; check "sensor 2 as PNG" 0 $?
+"$vidi" chart "$dir/demo.qvd" --sensor 1 --output "$dir/s1.pdf" 2>"$dir/err4.txt"; check "sensor 1 as PDF" 0 $?
+# A picture that was made leaves standard error empty (no notices of the drawing platform).
+for e in "$dir"/err[1-4].txt; do
+  if [ -s "$e" ]; then echo "FAIL: $(basename "$e"): standard error is not empty:"; cat "$e"; fail=1; fi
+done
 python3 - "$dir" <<'PY' || fail=1
 import struct, sys
 d = sys.argv[1]
