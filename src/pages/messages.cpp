@@ -1,6 +1,7 @@
 #include "pages/messages.h"
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QMessageBox>
 
 namespace vidi {
@@ -14,10 +15,17 @@ MsgAnswer CMessageBoxes::Show(const std::string& text, MsgIcon icon, MsgButtons 
     case MsgButtons::Ok: standard = QMessageBox::Ok; break;
     case MsgButtons::OkCancel: standard = QMessageBox::Ok | QMessageBox::Cancel; break;
     case MsgButtons::YesNo: standard = QMessageBox::Yes | QMessageBox::No; break;
-    case MsgButtons::YesNoCancel: standard = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
+    case MsgButtons::YesNoCancel:
+    case MsgButtons::WriteDiscardStay: standard = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
     }
     QMessageBox box(kIcons[static_cast<int>(icon)], QApplication::applicationDisplayName(),
                     QString::fromStdString(text), standard, QApplication::activeWindow());
+    if (buttons == MsgButtons::WriteDiscardStay) {
+        box.button(QMessageBox::Yes)->setText("&Write now");
+        box.button(QMessageBox::No)->setText("&Discard");
+        box.button(QMessageBox::Cancel)->setText("&Stay");
+        box.setDefaultButton(QMessageBox::Cancel);
+    }
     switch (box.exec()) {
     case QMessageBox::Yes: return MsgAnswer::Yes;
     case QMessageBox::No: return MsgAnswer::No;

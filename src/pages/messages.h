@@ -9,7 +9,8 @@ class QWidget;
 namespace vidi {
 
 enum class MsgIcon { None, Information, Warning, Error, Question };
-enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
+// WriteDiscardStay: "Write now" answers Yes, "Discard" No, "Stay" Cancel.
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, WriteDiscardStay };
 enum class MsgAnswer { Ok, Cancel, Yes, No };
 
 class IMessages {

@@ -30,6 +30,8 @@ public:
     // Runs `command` on the main window once the current command has finished.
     virtual void PostCommand(int command) = 0;
     virtual IMessages& Messages() = 0;
+    // A line for the main window's status bar (what an operation did).
+    virtual void ShowStatus(const QString& text) { (void)text; }
 };
 
 } // namespace vidi::pages

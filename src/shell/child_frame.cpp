@@ -2,10 +2,13 @@
 
 #include "data/format.h"
 #include "data/instrument_identity.h"
+#include "pages/leave_check.h"
 #include "pages/messages.h"
 #include "pages/page_factory.h"
 #include "shell/commands.h"
+#include "shell/main_frame.h"
 #include "shell/operation_runner.h"
+#include "shell/status_bar.h"
 #include "shell/vell_app.h"
 #include "shell/vell_doc.h"
 
@@ -27,6 +30,8 @@ namespace vidi::shell {
 namespace {
 
 constexpr const char* kNotAvailable = "This Option is not available for this instrument";
+// How long a line of an operation stays in the status bar.
+constexpr int kStatusMessageMs = 20000;
 constexpr const char* kAskPeriodic = "Periodic Datalog is not downloaded yet.\nUpdate Periodic Datalog?";
 constexpr const char* kAskSession = "Session Datalog is not downloaded yet.\nUpdate Session Datalog?";
 constexpr const char* kIncomplete = "Data Download Incomplete";
@@ -191,6 +196,11 @@ uint32_t CChildFrame::AccessFlags() const { return m_app.AccessFlags(); }
 void CChildFrame::SetModified() { m_doc->SetModifiedFlag(); }
 IMessages& CChildFrame::Messages() { return m_app.Messages(); }
 
+void CChildFrame::ShowStatus(const QString& text)
+{
+    if (CMainFrame* frame = m_app.MainFrame()) frame->StatusBar()->showMessage(text, kStatusMessageMs);
+}
+
 CPortManager& CChildFrame::Link() { return m_app.PortManager(); }
 
 pages::RunResult CChildFrame::RunOnInstrument(CThreadDlg& transfer)
@@ -206,8 +216,16 @@ pages::RunResult CChildFrame::RunOnInstrument(CThreadDlg& transfer)
     return status == OperationStatus::Succeeded ? pages::RunResult::Done : pages::RunResult::Failed;
 }
 
+bool CChildFrame::MayLeavePage()
+{
+    auto* check = dynamic_cast<pages::ILeaveCheck*>(m_page);
+    return !check || check->MayLeave();
+}
+
 bool CChildFrame::SwitchView(int command)
 {
+    // A page with edits not written to the instrument has a say before it goes.
+    if (!MayLeavePage()) return false;
     QWidget* page = m_app.Pages().CreatePage(command, *this, m_pageArea);
     if (!page) return false;
     if (m_page) {
@@ -416,6 +434,7 @@ void CChildFrame::OnUpdateSession()
 
 bool CChildFrame::QueryClose()
 {
+    if (!MayLeavePage()) return false;
     if (m_doc->IsModified()) {
         const std::string text = "Save changes to " + m_doc->Title().toStdString() + "?";
         switch (m_app.Messages().Show(text, MsgIcon::Warning, MsgButtons::YesNoCancel)) {

@@ -66,12 +66,14 @@ public:
     void SetModified() override;
     void PostCommand(int command) override;
     IMessages& Messages() override;
+    void ShowStatus(const QString& text) override;
     // What a page that talks to the instrument may ask of its window.
     CPortManager& Link() override;
     pages::RunResult RunOnInstrument(CThreadDlg& transfer) override;
 
-    // Asks whether the document may close: unsaved changes, and the offer to convert a
-    // file of the older format. False when the user cancels.
+    // Asks whether the document may close: edits of the page not written to the
+    // instrument, unsaved changes, and the offer to convert a file of the older format.
+    // False when the user cancels (or stays).
     bool QueryClose();
 
 signals:
@@ -84,6 +86,8 @@ protected:
 
 private:
     bool SwitchView(int command);
+    // Asks the page shown whether it may go (edits not written); true when it may.
+    bool MayLeavePage();
     bool RunDatalogUpdate(TransferKind kind);
     // "p%08d" once nothing is missing (the document is modified when the title changes).
     void ApplyCompleteTitle();

@@ -1,5 +1,6 @@
 #include "shell/transfer_dialog.h"
 
+#include "vidi/status.h"
 #include "vidi/thread_dlg.h"
 
 #include <QCloseEvent>
@@ -13,6 +14,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <array>
@@ -115,6 +117,15 @@ CTransferDialog::CTransferDialog(CThreadDlg& transfer, QWidget* parent) : QDialo
     m_progress->setTextVisible(false);
     layout->addWidget(m_progress);
 
+    m_retry = new QLabel(this);
+    m_retry->setObjectName("retryNote");
+    m_retry->setStyleSheet("color: #9a3412;");
+    m_retry->hide();
+    layout->addWidget(m_retry);
+    m_countdown = new QTimer(this);
+    m_countdown->setInterval(1000);
+    connect(m_countdown, &QTimer::timeout, this, &CTransferDialog::ShowRetryText);
+
     m_messages = new QPlainTextEdit(this);
     m_messages->setObjectName("messageBox");
     m_messages->setReadOnly(true);
@@ -174,6 +185,39 @@ StepState CTransferDialog::StepStateOf(const QString& label) const
 {
     auto it = m_steps.find(label);
     return it == m_steps.end() ? StepState::NotRun : it->second.state;
+}
+
+void CTransferDialog::ShowRetry(int attempt, int attempts, int status, std::optional<std::chrono::steady_clock::time_point> giveUpAt)
+{
+    // A try that timed out heard nothing; any other failure heard a reply it could not use.
+    const bool silent = status == kReadTimeout || status == kWriteTimeout;
+    const QString what = silent ? QString("No answer from the instrument")
+                                : QString("No good reply from the instrument (%1)").arg(StatusName(status));
+    m_retryText = what + QString::fromUtf8(" \u2014 trying again (%1 of %2)").arg(attempt).arg(attempts);
+    m_giveUpAt = giveUpAt;
+    ShowRetryText();
+    m_retry->show();
+    if (m_giveUpAt) m_countdown->start();
+    else m_countdown->stop();
+}
+
+void CTransferDialog::ShowRetryText()
+{
+    QString text = m_retryText;
+    if (m_giveUpAt) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*m_giveUpAt - std::chrono::steady_clock::now());
+        const long long seconds = std::max<long long>(0, (left.count() + 999) / 1000);
+        text += QString("; the transfer stops in %1 s without an answer").arg(seconds);
+    }
+    m_retry->setText(text);
+}
+
+void CTransferDialog::ClearRetry()
+{
+    m_countdown->stop();
+    m_giveUpAt.reset();
+    m_retry->hide();
+    m_retry->clear();
 }
 
 void CTransferDialog::Finish()

@@ -7,13 +7,16 @@
 #include <QDialog>
 #include <QString>
 
+#include <chrono>
 #include <map>
+#include <optional>
 
 class QGridLayout;
 class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
+class QTimer;
 
 namespace vidi {
 class CThreadDlg;
@@ -33,6 +36,12 @@ public:
     void AppendLines(const QStringList& lines);
     // Shows the outcome of a step; a label without an indicator gets a new one.
     void SetStep(const QString& label, bool success);
+    // The last try got no good reply (link status `status`) and the request goes again: a
+    // line under the progress bar says so, with the time left until the transfer gives up
+    // counting down.
+    void ShowRetry(int attempt, int attempts, int status, std::optional<std::chrono::steady_clock::time_point> giveUpAt);
+    // The instrument answered again: the line goes.
+    void ClearRetry();
     // The worker has finished: the window closes.
     void Finish();
 
@@ -43,6 +52,7 @@ public:
     QPlainTextEdit* MessageBox() const { return m_messages; }
     QPushButton* CancelButton() const { return m_cancel; }
     QLabel* TextLabel() const { return m_text; }
+    QLabel* RetryLabel() const { return m_retry; }
 
 public slots:
     void reject() override;
@@ -57,6 +67,7 @@ private:
     };
     void AddStep(const QString& label);
     void Show(CStep& step, StepState state);
+    void ShowRetryText();
 
     CThreadDlg& m_transfer;
     bool m_finished = false;
@@ -65,6 +76,10 @@ private:
     QGridLayout* m_stepGrid = nullptr;
     std::map<QString, CStep> m_steps;
     QProgressBar* m_progress = nullptr;
+    QLabel* m_retry = nullptr;
+    QTimer* m_countdown = nullptr;
+    QString m_retryText;
+    std::optional<std::chrono::steady_clock::time_point> m_giveUpAt;
     QPlainTextEdit* m_messages = nullptr;
     QPushButton* m_cancel = nullptr;
 };

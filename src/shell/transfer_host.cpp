@@ -60,6 +60,30 @@ void CTransferHost::LogLine(const std::string& text)
     Post();
 }
 
+void CTransferHost::Retrying(int attempt, int attempts, int status, int msLeft)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_pending.attempt = attempt;
+        m_pending.attempts = attempts;
+        m_pending.status = status;
+        m_pending.answered = false;
+        m_pending.giveUpAt.reset();
+        if (msLeft >= 0) m_pending.giveUpAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(msLeft);
+    }
+    Post();
+}
+
+void CTransferHost::Answered()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_pending.attempt = 0;
+        m_pending.answered = true;
+    }
+    Post();
+}
+
 void CTransferHost::CloseRequested() { Post(); }
 
 // --- user-interface thread ----------------------------------------------------
@@ -74,6 +98,11 @@ void CTransferHost::Deliver()
         pending.range = m_pending.range;
         pending.steps.swap(m_pending.steps);
         pending.lines.swap(m_pending.lines);
+        pending.attempt = std::exchange(m_pending.attempt, 0);
+        pending.attempts = m_pending.attempts;
+        pending.status = m_pending.status;
+        pending.giveUpAt = m_pending.giveUpAt;
+        pending.answered = std::exchange(m_pending.answered, false);
     }
     QStringList lines;
     for (const std::string& line : pending.lines) lines << QString::fromStdString(line);
@@ -82,6 +111,8 @@ void CTransferHost::Deliver()
     m_dialog->SetProgress(pending.position, pending.range);
     for (const auto& [label, ok] : pending.steps) m_dialog->SetStep(StepText(label.c_str()), ok);
     m_dialog->AppendLines(lines);
+    if (pending.answered) m_dialog->ClearRetry();
+    if (pending.attempt > 0) m_dialog->ShowRetry(pending.attempt, pending.attempts, pending.status, pending.giveUpAt);
     if (m_running->IsClosing()) m_dialog->Finish();
 }
 

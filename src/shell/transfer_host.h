@@ -11,8 +11,10 @@
 #include <QStringList>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,6 +44,8 @@ public:
     void ProgressPosition(int position, int range) override;
     void StepImage(const std::string& label, bool success) override;
     void LogLine(const std::string& text) override;
+    void Retrying(int attempt, int attempts, int status, int msLeft) override;
+    void Answered() override;
     void CloseRequested() override;
 
     // --- user-interface thread ---
@@ -60,6 +64,10 @@ private:
         int range = 30;
         std::vector<std::pair<std::string, bool>> steps;
         std::vector<std::string> lines;
+        // The latest retry note (attempt 0: none), and whether an answer came after it.
+        int attempt = 0, attempts = 0, status = 0;
+        std::optional<std::chrono::steady_clock::time_point> giveUpAt;
+        bool answered = false;
     };
     void Post();
     void Deliver();

@@ -19,7 +19,7 @@ void CAlarmSetDlg::DoTransfer()
     for (int s = 1; s <= 5; ++s) {
         if (!r.general.IsInstalled(s) || !sensorSlots[static_cast<size_t>(s - 1)]) continue;
         const auto bytes = AlarmWriteBytes(r, s);
-        if (Send(cmd::kWriteAlarms, 13, bytes.data(), 13)) {
+        if (SendWrite(cmd::kWriteAlarms, 13, bytes.data(), 13)) {
             r.ApplyAlarmRecord(s, bytes.data());
             r.sensors[static_cast<size_t>(s - 1)].DecodeAlarms(bytes.data());
         } else {
@@ -28,7 +28,7 @@ void CAlarmSetDlg::DoTransfer()
     }
     if (r.instrumentClass == '4') {
         const auto bytes = DisplayOptionBytes(r, DisplayFlagsOf(r));
-        if (Send(cmd::kWriteDisplayOptions, 2, bytes.data(), 2)) r.ApplyDisplayOptions(bytes[0], bytes[1]);
+        if (SendWrite(cmd::kWriteDisplayOptions, 2, bytes.data(), 2)) r.ApplyDisplayOptions(bytes[0], bytes[1]);
         else MarkIncomplete();
     }
     CloseModes();

@@ -81,9 +81,16 @@ int CDatalogDlg::DownloadChunk(uint16_t code, int frameLength, std::array<uint8_
     // is read again and the frames already held are compared, not taken twice.
     std::vector<std::vector<uint8_t>> frames;
     int error = kOk;
+    // The chunk's attempts are what the user is told about, not the exchanges inside.
+    struct CChunkRetries {
+        CDatalogDlg& dlg;
+        explicit CChunkRetries(CDatalogDlg& d) : dlg(d) { dlg.ReportExchangeRetries(false); }
+        ~CChunkRetries() { dlg.ReportExchangeRetries(true); }
+    } chunkRetries(*this);
     for (int attempt = 0; attempt < kDatalogAttempts; ++attempt) {
         if (IsCancelled()) return kOk;
         if (Stalled()) return error != kOk ? error : kReadTimeout;
+        if (attempt > 0) NoteRetry(attempt + 1, kDatalogAttempts, error);
         error = kOk;
         // A "next" request moves the instrument on: it is sent once. A start request or a
         // resend of the last chunk may go twice.

@@ -43,7 +43,7 @@ void CInstOpDlg::Write(bool changed, uint16_t code, int replyLength, const uint8
         StepProgress();
         return;
     }
-    if (Send(code, replyLength, payload, n)) apply(*m_record, payload);
+    if (SendWrite(code, replyLength, payload, n)) apply(*m_record, payload);
     else MarkIncomplete();
 }
 
@@ -104,13 +104,15 @@ void CInstOpDlg::DoTransfer()
 
     const uint8_t id = static_cast<uint8_t>(o.newId);
     if (o.newId != r.instrumentId) {
-        if (Send(cmd::kSetInstrumentId, 1, &id, 1)) {
+        if (SendWrite(cmd::kSetInstrumentId, 1, &id, 1)) {
             r.instrumentId = id;
             // The instrument answers to its new ID only: the rest of this transfer
             // addresses it so, or every following setting would go unanswered.
             instrumentId = id;
         } else if (AskWhoIsThere() != id) {
             MarkIncomplete();
+        } else {
+            NoteLastWriteTaken();
         }
     } else {
         StepProgress();
@@ -120,7 +122,7 @@ void CInstOpDlg::DoTransfer()
         const std::time_t now = Now();
         uint8_t payload[4];
         SetClockPayload(now, payload);
-        if (Send(cmd::kSetClock, kSetClockReplyOptions, payload, 4)) r.lastTransferTime = COleDateTime::FromTime(now - now % 60);
+        if (SendWrite(cmd::kSetClock, kSetClockReplyOptions, payload, 4)) r.lastTransferTime = COleDateTime::FromTime(now - now % 60);
         else MarkIncomplete();
     } else {
         StepProgress();
@@ -131,7 +133,7 @@ void CInstOpDlg::DoTransfer()
         // The record keeps the name as the instrument's reply decodes it: without the padding.
         std::string name = stored;
         while (!name.empty() && name.back() == ' ') name.pop_back();
-        if (Send(cmd::kWriteName, 8, reinterpret_cast<const uint8_t*>(stored.data()), 8)) r.ApplyName(name);
+        if (SendWrite(cmd::kWriteName, 8, reinterpret_cast<const uint8_t*>(stored.data()), 8)) r.ApplyName(name);
         else MarkIncomplete();
     } else {
         StepProgress();

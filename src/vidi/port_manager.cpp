@@ -2,6 +2,7 @@
 
 #include "data/format.h"
 
+#include <algorithm>
 #include <chrono>
 #include <system_error>
 #include <thread>
@@ -69,6 +70,13 @@ void CPortManager::RestartStallClock() { m_lastProgressMs = SteadyMs(); }
 bool CPortManager::LinkStalled() const
 {
     return m_settings.stallLimitMs > 0 && SteadyMs() - m_lastProgressMs > m_settings.stallLimitMs;
+}
+
+int CPortManager::StallMsLeft() const
+{
+    if (m_settings.stallLimitMs <= 0) return -1;
+    const int64_t left = m_settings.stallLimitMs - (SteadyMs() - m_lastProgressMs);
+    return static_cast<int>(std::max<int64_t>(left, 0));
 }
 
 bool CPortManager::EnsurePortOpen()

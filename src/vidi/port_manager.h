@@ -56,6 +56,8 @@ public:
     void RestartStallClock();
     void NoteLinkProgress() { RestartStallClock(); }
     bool LinkStalled() const;
+    // The time left until LinkStalled() (0 once it is), -1 without a stall limit.
+    int StallMsLeft() const;
 
     // Pause after configuring (tests shorten it).
     int settleMs = kPortSettleMs;

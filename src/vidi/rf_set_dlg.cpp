@@ -31,13 +31,13 @@ void CRFSetDlg::DoTransfer()
     bool failed = false;
     for (int k = 0; k < count; ++k) {
         const auto bytes = RFWriteBytes(rf.entries[static_cast<size_t>(k)], k);
-        if (!Send(cmd::kWriteRF, 16, bytes.data(), 16)) failed = true;
+        if (!SendWrite(cmd::kWriteRF, 16, bytes.data(), 16)) failed = true;
     }
     if (!failed) {
         // In the order the header read delivers them: revision, total, default count.
         const uint8_t header[3] = {static_cast<uint8_t>(rf.revision), static_cast<uint8_t>(rf.totalCount),
                                    static_cast<uint8_t>(rf.defaultCount)};
-        if (!Send(cmd::kWriteRFHeader, 3, header, 3)) failed = true;
+        if (!SendWrite(cmd::kWriteRFHeader, 3, header, 3)) failed = true;
     }
     if (failed) MarkIncomplete();
     CloseModes();

@@ -48,6 +48,9 @@ bool CThreadDlg::RunTransfer(CSentrova& record, ITransferHost& host)
     m_incomplete = false;
     m_stalled = false;
     m_bounded = true;
+    m_retryShown = false;
+    m_exchangeRetries = true;
+    m_writes.clear();
     m_progressPos = 0;
     m_progressRange = 30;
     m_record = &record;
@@ -124,6 +127,7 @@ int CThreadDlg::Exchange(int attempts)
             if (attempt == 0) return lastStatus = kReadTimeout;
             break;
         }
+        if (attempt > 0 && m_exchangeRetries) NoteRetry(attempt + 1, attempts, status);
         status = WriteRequest();
         if (status != kOk) continue;
         Pause(kWriteReadPauseMs);
@@ -183,8 +187,15 @@ int CThreadDlg::ReadReply()
     // take and fails the attempt like any broken reply, so it is asked for again.
     if (status == kOk && replyClass == 'f' && !(request[3] == (cmd::kIdentify >> 8) && request[4] == (cmd::kIdentify & 0xFF)))
         status = lastStatus = kReadFileError;
-    if (status != kOk) m_lineDirty = true;
-    else if (replyClass != 'f') m_app.NoteLinkProgress();
+    if (status != kOk) {
+        m_lineDirty = true;
+    } else if (replyClass != 'f') {
+        m_app.NoteLinkProgress();
+        if (m_retryShown) {
+            m_retryShown = false;
+            m_observer->Answered();
+        }
+    }
     return status;
 }
 
@@ -205,6 +216,12 @@ void CThreadDlg::SetProgressRange(int n)
 void CThreadDlg::SetStepImage(const std::string& label, bool success) { m_observer->StepImage(label, success); }
 
 void CThreadDlg::LogMessage(const std::string& text) { m_observer->LogLine(text); }
+
+void CThreadDlg::NoteRetry(int attempt, int attempts, int status)
+{
+    m_retryShown = true;
+    m_observer->Retrying(attempt, attempts, status, m_bounded ? m_app.StallMsLeft() : -1);
+}
 
 void CThreadDlg::CloseWhenDone()
 {
@@ -255,6 +272,17 @@ bool CThreadDlg::Send(uint16_t code, int replyLength, const uint8_t* payload, in
 {
     PrepareRequest(code, replyLength, payload, payloadLength);
     return Exchange() == kOk;
+}
+
+bool CThreadDlg::SendWrite(uint16_t code, int replyLength, const uint8_t* payload, int payloadLength)
+{
+    CWriteNote note;
+    note.code = code;
+    for (int i = 0; i < 2 && i < payloadLength; ++i) note.lead[i] = payload[i];
+    PrepareRequest(code, replyLength, payload, payloadLength);
+    note.status = Exchange();
+    m_writes.push_back(note);
+    return note.status == kOk;
 }
 
 void CThreadDlg::CloseModes()

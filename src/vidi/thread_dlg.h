@@ -13,6 +13,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace vidi {
 
@@ -31,6 +32,15 @@ public:
     virtual void StepImage(const std::string& label, bool success) { (void)label, (void)success; }
     // A line for the transfer's message box.
     virtual void LogLine(const std::string& text) { (void)text; }
+    // The last try got no good reply (`status` says why) and the request goes again:
+    // `attempt` of `attempts` is under way. `msLeft` is the time until the transfer gives
+    // up for want of any good reply (the stall limit), -1 when there is no such bound.
+    virtual void Retrying(int attempt, int attempts, int status, int msLeft)
+    {
+        (void)attempt, (void)attempts, (void)status, (void)msLeft;
+    }
+    // A good reply came after Retrying: the link is answering again.
+    virtual void Answered() {}
     // The worker is done and asks the transfer's window to close. Also reflected in
     // CThreadDlg::IsClosing(), so a window created later still sees it.
     virtual void CloseRequested() {}
@@ -55,6 +65,14 @@ public:
 
 private:
     const std::atomic<bool>* m_interrupt;
+};
+
+// One settings write of a transfer's run: its command, the first two payload bytes (which
+// sensor, which response factor, which log) and the link status it ended with.
+struct CWriteNote {
+    uint16_t code = 0;
+    uint8_t lead[2] = {0, 0};
+    int status = 0;
 };
 
 class CThreadDlg : public CFrame {
@@ -109,6 +127,9 @@ public:
     bool MetOtherInstrument() const { return m_otherInstrument; }
     const CInstrumentIdentity& FoundInstrument() const { return m_found; }
 
+    // The settings writes of the last run, in order (read after the run has ended).
+    const std::vector<CWriteNote>& Writes() const { return m_writes; }
+
     int ProgressPosition() const { return m_progressPos; }
     int ProgressRange() const { return m_progressRange; }
     int TemplateId() const { return m_templateId; }
@@ -133,6 +154,13 @@ protected:
     bool ReadInto(uint16_t code, int replyLength, const uint8_t* payload, int payloadLength);
     // Prepares and exchanges one request; true on a good reply.
     bool Send(uint16_t code, int replyLength, const uint8_t* payload = nullptr, int payloadLength = 0);
+    // Send for a request that changes the instrument: also noted in Writes().
+    bool SendWrite(uint16_t code, int replyLength, const uint8_t* payload, int payloadLength);
+    // The last write's reply was lost, but the instrument was found to have taken it.
+    void NoteLastWriteTaken()
+    {
+        if (!m_writes.empty()) m_writes.back().status = 0;
+    }
     bool FastTransfer() const;
     // Reads the identity (identify, then model) of the instrument on the port and compares it
     // with the expected one; nothing goes into the record. True when no instrument is
@@ -144,6 +172,11 @@ protected:
     bool CheckIdentityReply(uint16_t code);
     // Transfer mode 1 then 0: the close of every upload.
     void CloseModes();
+    // Tells the observer that `attempt` of `attempts` of a request is under way after the
+    // last try failed with `status`. While a transfer reports retries of its own (a datalog
+    // chunk asked for again), it turns off those of the single exchanges inside.
+    void NoteRetry(int attempt, int attempts, int status);
+    void ReportExchangeRetries(bool on) { m_exchangeRetries = on; }
 
     CPortManager& m_app;
     CSentrova* m_record = nullptr;
@@ -162,6 +195,9 @@ private:
     bool m_bounded = false; // the stall limit applies
     std::atomic<int> m_progressPos{0}, m_progressRange{30};
     bool m_lineDirty = false;
+    bool m_retryShown = false;     // a Retrying note waits for its Answered
+    bool m_exchangeRetries = true; // Exchange reports its own retries
+    std::vector<CWriteNote> m_writes;
     CInstrumentIdentity m_expected;
     CInstrumentIdentity m_found;
     bool m_otherInstrument = false;

@@ -5,6 +5,7 @@
 #include "vidi/datalog_dlg.h"
 #include "vidi/new_connection.h"
 #include "vidi/report_dlg.h"
+#include "vidi/status.h"
 
 #include <chrono>
 #include <thread>
@@ -21,6 +22,8 @@ struct CPeriodicRun {
     bool result = false;
     CSentrova record;
     std::vector<std::string> lines;
+    std::vector<CLogHost::CRetry> retries;
+    int answers = 0;
     double seconds = 0;
 };
 
@@ -49,6 +52,8 @@ CPeriodicRun RunPeriodic(CRig& rig, int cancelAfterMs = -1)
     run.seconds = std::chrono::duration<double>(Clock::now() - from).count();
     rig.app->ClosePort();
     run.lines = host.lines;
+    run.retries = host.retries;
+    run.answers = host.answers;
     return run;
 }
 
@@ -208,6 +213,21 @@ TEST(Datalog, ALinkWithoutProgressIsGivenUpAfterTheStallLimit)
     EXPECT_EQ(Copies(run.record), Frames(rig, 1));
     EXPECT_NE(std::find(run.lines.begin(), run.lines.end(), "No answer from the instrument for 3 seconds: the transfer stops"),
               run.lines.end());
+    // Meanwhile the transfer told which try of the chunk was under way and how long it would
+    // go on: counts that rise, time left that falls within the limit, no answer between.
+    ASSERT_GE(run.retries.size(), 1u);
+    for (size_t i = 0; i < run.retries.size(); ++i) {
+        const CLogHost::CRetry& r = run.retries[i];
+        EXPECT_EQ(r.attempt, int(i) + 2);
+        EXPECT_EQ(r.attempts, kDatalogAttempts);
+        EXPECT_EQ(r.status, kReadTimeout);
+        EXPECT_GE(r.msLeft, 0);
+        EXPECT_LE(r.msLeft, 3000);
+        if (i > 0) {
+            EXPECT_LT(r.msLeft, run.retries[i - 1].msLeft);
+        }
+    }
+    EXPECT_EQ(run.answers, 0);
 }
 
 TEST(Download, ALogAskedForAndNotReadIsNamed)
@@ -256,7 +276,7 @@ TEST(Faults, EveryReplyFaultIsRecoveredByTheSecondAttempt)
     }
     for (const char* fault : {"checksum:4", "nak:4", "nak:4:133", "silence:4", "truncate:4", "count:4", "delay:4", "class:4"}) {
         CRig rig("classD", {fault});
-        CWaitingHost host;
+        CLogHost host;
         ASSERT_TRUE(rig.app->EnsurePortOpen());
         CSentrova record;
         CReportDlg dlg(*rig.app);
@@ -268,5 +288,17 @@ TEST(Faults, EveryReplyFaultIsRecoveredByTheSecondAttempt)
             EXPECT_EQ(record.Buffer(b), clean.Buffer(b)) << fault; // nothing stale was taken
         const auto received = rig.Received();
         EXPECT_EQ(std::count(received.begin(), received.end(), "0107"), 2) << fault;
+        // The second try was announced, with why the first failed, and the answer ended it.
+        ASSERT_EQ(host.retries.size(), 1u) << fault;
+        EXPECT_EQ(host.retries[0].attempt, 2) << fault;
+        EXPECT_EQ(host.retries[0].attempts, 2) << fault;
+        EXPECT_NE(host.retries[0].status, kOk) << fault;
+        if (std::string(fault) == "silence:4") {
+            EXPECT_EQ(host.retries[0].status, kReadTimeout);
+        }
+        if (std::string(fault) == "nak:4") {
+            EXPECT_EQ(host.retries[0].status, kErrNack);
+        }
+        EXPECT_EQ(host.answers, 1) << fault;
     }
 }

@@ -36,7 +36,17 @@ public:
 class CLogHost : public CWaitingHost {
 public:
     void LogLine(const std::string& text) override { lines.push_back(text); }
+    void Retrying(int attempt, int attempts, int status, int msLeft) override
+    {
+        retries.push_back({attempt, attempts, status, msLeft});
+    }
+    void Answered() override { ++answers; }
+    struct CRetry {
+        int attempt, attempts, status, msLeft;
+    };
     std::vector<std::string> lines;
+    std::vector<CRetry> retries;
+    int answers = 0;
 };
 
 inline sim::CProfile Profile(const std::string& name)

@@ -3,11 +3,13 @@
 
 #include "shell/transfer_dialog.h"
 #include "shell/transfer_host.h"
+#include "vidi/status.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -129,6 +131,57 @@ TEST(TransferDialog, CancelStopsTheWorkerAndShowsTheMessageData)
     EXPECT_TRUE(transfer.IsCancelled());
     EXPECT_TRUE(seen.log.contains("cancelled"));
     EXPECT_TRUE(details.contains("cancelled"));
+}
+
+// A transfer whose worker reports two retries as the link would, waits, then an answer.
+class CRetryingTransfer : public CThreadDlg {
+public:
+    CRetryingTransfer(CPortManager& app, ITransferObserver& observer) : CThreadDlg(app, 201, "Query Sensor", "Writing"), m_host(observer) {}
+
+protected:
+    void DoTransfer() override
+    {
+        m_host.Retrying(2, 3, kReadTimeout, 4000);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+        m_host.Retrying(3, 3, kErrNack, 1000);
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        m_host.Answered();
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        CloseWhenDone();
+    }
+
+private:
+    ITransferObserver& m_host;
+};
+
+TEST(TransferDialog, SaysWhileTheLinkTriesAgainAndCountsDownToGivingUp)
+{
+    CTestShell s;
+    s.Start();
+    QStringList seen; // the retry line every 200 ms ("" while hidden)
+    CTransferHooks hooks;
+    hooks.dialogShown = [&seen](CTransferDialog& d) {
+        auto* timer = new QTimer(&d);
+        QObject::connect(timer, &QTimer::timeout, [&seen, &d] {
+            const QString now = d.RetryLabel()->isVisible() ? d.RetryLabel()->text() : QString();
+            if (seen.isEmpty() || seen.back() != now) seen << now;
+        });
+        timer->start(200);
+    };
+    CTransferHost host(nullptr, hooks);
+    CRetryingTransfer transfer(s.app.PortManager(), host);
+    CSentrova record;
+    transfer.RunTransfer(record, host);
+    const QString dash = QString::fromUtf8("\u2014");
+    const QString first = "No answer from the instrument " + dash + " trying again (2 of 3); the transfer stops in %1 s without an answer";
+    const std::string all = seen.join(" | ").toStdString();
+    EXPECT_TRUE(seen.contains(first.arg(4))) << all;
+    EXPECT_TRUE(seen.contains(first.arg(3))) << all; // counted down
+    EXPECT_TRUE(seen.contains("No good reply from the instrument (ERR_NACK) " + dash +
+                              " trying again (3 of 3); the transfer stops in 1 s without an answer"))
+        << all;
+    ASSERT_FALSE(seen.isEmpty());
+    EXPECT_EQ(seen.back(), QString()) << all; // the answer took the line away
 }
 
 } // namespace

@@ -13,6 +13,8 @@
 #include "sim/sample_record.h"
 #include "shell/access_codes.h"
 #include "shell/child_frame.h"
+#include "shell/main_frame.h"
+#include "shell/status_bar.h"
 #include "shell/vell_doc.h"
 #include "views/alarm_chart/rf_grid.h"
 
@@ -22,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <set>
@@ -39,7 +42,8 @@ struct CWriteShell : CSimShell {
     CChildFrame* child = nullptr;
     CVellDoc* doc = nullptr;
 
-    explicit CWriteShell(const std::string& profile) : CSimShell(CSimOptionsForShell{profile, {}, -1, -1})
+    explicit CWriteShell(const std::string& profile, std::vector<std::string> faults = {})
+        : CSimShell(CSimOptionsForShell{profile, std::move(faults), -1, -1})
     {
         app->Settings().accessCode1 = CAccessCodes::MakeStoredForm("Alpha7", "00112233445566778899aabbccddeeff", "ffeeddccbbaa99887766554433221100", 1000);
         app->Settings().accessCode2 = CAccessCodes::MakeStoredForm("BRAVO", "0102030405060708", "0807060504030201", 1000);
@@ -117,6 +121,9 @@ TEST(WritePages, AlarmEditedAndUpdatedReachesTheInstrument)
     EXPECT_EQ(s.doc->Record()->sensors[0].alarms[1].valueText, "250");
     EXPECT_TRUE(s.doc->IsModified());
     EXPECT_EQ(s.child->CurrentPage(), views::kPageGeneral); // General Information after the write
+    // The status bar says what was done to which instrument.
+    EXPECT_EQ(s.Frame().StatusBar()->currentMessage().toStdString(),
+              Format("Alarm settings written to %08u", s.doc->Record()->general.serialNumber));
 }
 
 TEST(WritePages, AFailedUpdateRestoresTheRecordAndKeepsTheEdits)
@@ -129,7 +136,8 @@ TEST(WritePages, AFailedUpdateRestoresTheRecordAndKeepsTheEdits)
     s.server->Stop(); // the instrument's port is gone
     page->OnButton(views::kButtonRow, views::kUpdateColumn);
     ASSERT_FALSE(s.messages.shown.empty());
-    EXPECT_EQ(s.messages.shown.back(), "An Error occurred during transmission.\nThe settings may be invalid\nCheck Settings and retry");
+    EXPECT_EQ(s.messages.shown.back(), "An Error occurred during transmission.\nThe settings may be invalid\nCheck Settings and retry\n\n"
+                                       "Nothing was written to the instrument: the port could not be opened.");
     for (size_t k = 0; k < 5; ++k)
         for (size_t j = 0; j < 4; ++j) {
             const CAlarmData& a = s.doc->Record()->sensors[k].alarms[j];
@@ -140,6 +148,31 @@ TEST(WritePages, AFailedUpdateRestoresTheRecordAndKeepsTheEdits)
     EXPECT_EQ(page->Page().grid.Value(4, 4), "50");
     EXPECT_FALSE(s.doc->IsModified());
     EXPECT_EQ(s.child->CurrentPage(), views::kPageAlarms);
+}
+
+TEST(WritePages, AFailedWriteNamesTheWriteNotTakenAndWhatWasWrittenBeforeIt)
+{
+    int downloaded = 0;
+    {
+        CWriteShell clean("classU");
+        downloaded = clean.server->FramesSent();
+    }
+    // After the download the write gets identify, model and transfer mode replies, then
+    // sensor 1's alarms are taken; from sensor 2's alarm write on the instrument refuses.
+    CWriteShell s("classU", {"refuse:" + std::to_string(downloaded + 5)});
+    CAlarmPageWidget* page = s.Alarms();
+    ASSERT_NE(page, nullptr);
+    Type(page, 4, 4, "50");
+    page->OnButton(views::kButtonRow, views::kUpdateColumn);
+    ASSERT_FALSE(s.messages.shown.empty());
+    const std::string text = s.messages.shown.back();
+    EXPECT_EQ(text.rfind("An Error occurred during transmission.\nThe settings may be invalid\nCheck Settings and retry\n\n"
+                         "Not taken: the alarm settings of sensor 2 (the instrument's reply was ERR_NACK)",
+                         0),
+              0u)
+        << text;
+    EXPECT_NE(text.find("\nWritten before it: the alarm settings of sensor 1."), std::string::npos) << text;
+    EXPECT_EQ(s.AlarmsHeld(1)[3], 50); // sensor 1 really holds the new value
 }
 
 TEST(WritePages, ReadDefaultsFillsTheGridOnly)
@@ -153,6 +186,52 @@ TEST(WritePages, ReadDefaultsFillsTheGridOnly)
     EXPECT_EQ(s.doc->Record()->sensors[0].alarms[2].valueText, "35");
     EXPECT_TRUE(s.Writes().empty());
     EXPECT_FALSE(s.doc->IsModified());
+}
+
+TEST(WritePages, LeavingTheAlarmsPageWithUnwrittenEditsAsks)
+{
+    CWriteShell s("classU");
+    // A page left as it came asks nothing.
+    ASSERT_NE(s.Alarms(), nullptr);
+    ASSERT_TRUE(s.child->ShowPage(views::kPageGeneral));
+    EXPECT_EQ(s.child->CurrentPage(), views::kPageGeneral);
+    EXPECT_TRUE(s.messages.shown.empty());
+
+    // Stay: the page and its edit remain.
+    CAlarmPageWidget* page = s.Alarms();
+    ASSERT_NE(page, nullptr);
+    Type(page, 4, 4, "50");
+    s.messages.answers = {MsgAnswer::Cancel};
+    s.child->ShowPage(views::kPageGeneral);
+    ASSERT_EQ(s.messages.shown.size(), 1u);
+    EXPECT_EQ(s.messages.shown[0], "The alarm settings on this page have not been written to " + s.doc->Title().toStdString() +
+                                       ".\n\nWrite them to the instrument now, discard them, or stay on the page?");
+    EXPECT_EQ(s.child->CurrentPage(), views::kPageAlarms);
+    EXPECT_EQ(s.child->Page(), page);
+    EXPECT_EQ(page->Page().grid.Value(4, 4), "50");
+    // Closing the window asks the same; Stay keeps it open.
+    s.messages.answers = {MsgAnswer::Cancel};
+    EXPECT_FALSE(s.child->QueryClose());
+
+    // Discard: the other page opens, nothing reaches the instrument.
+    s.messages.answers = {MsgAnswer::No};
+    s.child->ShowPage(views::kPageGeneral);
+    EXPECT_EQ(s.child->CurrentPage(), views::kPageGeneral);
+    EXPECT_TRUE(s.Writes().empty());
+    EXPECT_EQ(s.doc->Record()->sensors[0].alarms[0].valueText, "35");
+
+    // Read Defaults counts as an edit; Write now writes and goes to the page asked for.
+    page = s.Alarms();
+    ASSERT_NE(page, nullptr);
+    page->OnButton(views::kButtonRow, views::kDefaultsColumn);
+    s.messages.shown.clear();
+    s.messages.answers = {MsgAnswer::Yes};
+    s.child->ShowPage(views::kPageOptions);
+    QApplication::processEvents();
+    ASSERT_EQ(s.messages.shown.size(), 1u) << s.messages.shown.back();
+    EXPECT_FALSE(s.Writes().empty());
+    EXPECT_EQ(s.AlarmsHeld(1)[9], 25); // CO alarm 3 now holds the default
+    EXPECT_EQ(s.child->CurrentPage(), views::kPageOptions);
 }
 
 TEST(WritePages, ResponseFactorsReadWrittenAndKeptInAFile)
@@ -205,7 +284,8 @@ TEST(WritePages, ResponseFactorsReadWrittenAndKeptInAFile)
     s.server->Stop();
     page->OnButton(views::kRFUpdateRow, views::kRFButtonColumn);
     EXPECT_NE(std::find(s.messages.shown.begin(), s.messages.shown.end(),
-                        "Error Applying Changes!\n\nSettings may be partially set.\nTry applying the changes again."),
+                        "Error Applying Changes!\n\nSettings may be partially set.\nTry applying the changes again.\n\n"
+                        "Nothing was written to the instrument: the port could not be opened."),
               s.messages.shown.end());
     EXPECT_EQ(s.doc->Record()->rf.entries[3].factorTexts[1], "2.50");
     CAlarmPageWidget::fileDialog = nullptr;
@@ -264,20 +344,64 @@ TEST(WritePages, DecliningTheClearQuestionSendsNothing)
     EXPECT_FALSE(qobject_cast<QCheckBox*>(page->ControlWidget(ctl::kClearPeriodic))->isChecked());
     EXPECT_FALSE(page->Form().Control(ctl::kClearSession).checked);
 
-    // A bad ID is refused before anything is sent.
+    // A bad ID is refused before anything is sent; the message names the field.
     auto* id = qobject_cast<QLineEdit*>(page->ControlWidget(ctl::kId));
     id->setText("300");
     emit id->textEdited(id->text());
     page->Apply();
-    EXPECT_EQ(s.messages.shown.back(), "Please enter an integer between 1 and 255.");
+    EXPECT_EQ(s.messages.shown.back(), "ID: Please enter an integer between 1 and 255.");
     EXPECT_TRUE(s.server->Received().empty());
+    page->Reset();
 
     // A failed write says so.
     page->Reset();
     qobject_cast<QCheckBox*>(page->ControlWidget(ctl::kOperatingBeep))->click();
     s.server->Stop();
     page->Apply();
-    EXPECT_EQ(s.messages.shown.back(), "Error Applying Changes!\n\nSettings may be partially set.\nTry applying the changes again.");
+    EXPECT_EQ(s.messages.shown.back(), "Error Applying Changes!\n\nSettings may be partially set.\nTry applying the changes again.\n\n"
+                                       "Nothing was written to the instrument: the port could not be opened.");
+}
+
+TEST(WritePages, OptionsNumberBoxesRefuseWhatCannotFitWhileTyping)
+{
+    CWriteShell s("classU");
+    COptionsPageWidget* page = s.Options();
+    ASSERT_NE(page, nullptr);
+    page->window()->show();
+    page->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page->window()));
+    struct Case {
+        int id;
+        const char* typed;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {ctl::kBacklight, "25", "2"},   // 0 to 20: the 5 is refused
+        {ctl::kBacklight, "20", "20"},
+        {ctl::kBacklight, "7x", "7"},
+        {ctl::kId, "300", "30"},        // 1 to 255
+        {ctl::kId, "0", ""},
+        {ctl::kDaysPerCal, "181", "18"}, // 1 to 180
+    };
+    for (const Case& c : cases) {
+        auto* edit = qobject_cast<QLineEdit*>(page->ControlWidget(c.id));
+        ASSERT_NE(edit, nullptr);
+        edit->setEnabled(true);
+        edit->clear();
+        QTest::keyClicks(edit, c.typed);
+        EXPECT_EQ(edit->text().toStdString(), c.shown) << c.id << " " << c.typed;
+    }
+
+    // What Apply still refuses (a box left empty) is named and gets the cursor.
+    auto* backlight = qobject_cast<QLineEdit*>(page->ControlWidget(ctl::kBacklight));
+    page->Reset();
+    backlight->clear();
+    emit backlight->textEdited(backlight->text());
+    page->Apply();
+    ASSERT_FALSE(s.messages.shown.empty());
+    EXPECT_EQ(s.messages.shown.back(), "Display Backlight Time On (minutes): Please enter an integer between 0 and 20.");
+    EXPECT_EQ(QApplication::focusWidget(), backlight);
+    EXPECT_TRUE(s.Writes().empty());
 }
 
 // The Session Report Options dialog on a document with a session log.

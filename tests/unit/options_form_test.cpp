@@ -125,6 +125,7 @@ TEST(OptionsForm, ApplyValidationQuestionAndInput)
         COptionsForm f(r, Kind::Full);
         f.SetText(c.id, c.text);
         EXPECT_EQ(f.Validate().value_or(""), c.message) << c.text;
+        EXPECT_EQ(f.InvalidControl().value_or(0), c.id) << c.text;
     }
 
     EXPECT_FALSE(form.ClearQuestion().has_value());

@@ -3,6 +3,8 @@
 #include "data/string_table.h"
 #include "pages/instrument_host.h"
 #include "pages/messages.h"
+#include "pages/options/range_validator.h"
+#include "pages/write_report.h"
 #include "views/page_registry.h"
 #include "vidi/inst_op_dlg.h"
 
@@ -66,11 +68,11 @@ const CControlRow kRows[] = {
     {ctl::kSimpleCalibration, Kind::Radio, "Simple Calibration", 5, 1},
     {ctl::kFullCalibration, Kind::Radio, "Full Calibration", 5, 1},
     {ctl::kCalDue, Kind::Check, "Cal Due On/Off", 6, 1},
-    {ctl::kDaysPerCal, Kind::Edit, "Days per Cal:", 6, 1},
+    {ctl::kDaysPerCal, Kind::Edit, "Days per Cal:", 6, 1, 0, 1, 180},
 };
 
 // An edit with the up and down arrows of a spin control beside it: the arrows step the
-// number within their range, the edit takes any text (Apply checks it).
+// number within their range; the edit's validator refuses what cannot become one.
 QWidget* MakeSpinEdit(QLineEdit* edit, int low, int high, QWidget*& arrows)
 {
     auto* box = new QWidget;
@@ -99,6 +101,14 @@ QWidget* MakeSpinEdit(QLineEdit* edit, int low, int high, QWidget*& arrows)
     row->addWidget(arrows);
     edit->setMaximumWidth(60);
     return box;
+}
+
+// "Days per Cal: " for the control of that row, to put before a message about it.
+std::string FieldLabel(int id)
+{
+    for (const CControlRow& row : kRows)
+        if (row.id == id) return std::string(row.text) + " ";
+    return {};
 }
 
 CInstrumentOptions OptionsOf(const views::CInstOpInput& in)
@@ -164,6 +174,8 @@ void COptionsPageWidget::Build()
             if (id == ctl::kName) {
                 // The instrument shows plain ASCII; Apply checks the length.
                 edit->setValidator(new QRegularExpressionValidator(QRegularExpression("[\\x20-\\x7E]*"), edit));
+            } else if (row.high > row.low) {
+                edit->setValidator(new CRangeValidator(row.low, row.high, edit));
             }
             connect(edit, &QLineEdit::textEdited, this, [this, id](const QString& text) {
                 if (!m_showing) m_form.SetText(id, text.toStdString());
@@ -268,7 +280,10 @@ void COptionsPageWidget::Apply()
 {
     IMessages& messages = m_host.Messages();
     if (auto error = m_form.Validate()) {
-        messages.Tell(*error, MsgIcon::Warning);
+        // Name the field before the message and put the cursor into it.
+        const int id = m_form.InvalidControl().value_or(0);
+        messages.Tell(FieldLabel(id) + *error, MsgIcon::Warning);
+        if (QWidget* field = ControlWidget(id)) field->setFocus();
         return;
     }
     if (auto question = m_form.ClearQuestion()) {
@@ -285,11 +300,13 @@ void COptionsPageWidget::Apply()
     const RunResult result = link->RunOnInstrument(write);
     if (result == RunResult::Done) {
         m_host.SetModified();
+        m_host.ShowStatus(QString::fromStdString(WriteSuccessLine("Instrument options", write, m_host.Record())));
         m_host.PostCommand(views::kPageGeneral);
         return;
     }
     if (result == RunResult::OtherInstrument) return;
-    messages.Tell(LoadString(ids::kErrorApplyingChanges), MsgIcon::Warning);
+    // The design's words, then what actually happened.
+    messages.Tell(std::string(LoadString(ids::kErrorApplyingChanges)) + "\n\n" + WriteFailureDetail(result, write), MsgIcon::Warning);
 }
 
 QWidget* MakeOptionsPage(int, IPageHost& host, QWidget* parent) { return new COptionsPageWidget(host, parent); }

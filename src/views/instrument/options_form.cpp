@@ -205,14 +205,30 @@ void COptionsForm::ClickCalibrationDue()
     Enable(ctl::kDaysPerCal, c.checked);
 }
 
+std::optional<COptionsForm::CProblem> COptionsForm::FirstProblem() const
+{
+    auto range = [this](int id, long low, long high) -> std::optional<CProblem> {
+        if (auto e = CheckRange(Control(id).text, low, high)) return CProblem{id, *e};
+        return std::nullopt;
+    };
+    if (auto p = range(ctl::kId, 1, 255)) return p;
+    if (Control(ctl::kName).text.size() > 8) return CProblem{ctl::kName, "Please enter no more than 8 characters."};
+    if (m_kind == Kind::Full) {
+        if (auto p = range(ctl::kBacklight, 0, 20)) return p;
+        if (auto p = range(ctl::kDaysPerCal, 1, 180)) return p;
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> COptionsForm::Validate() const
 {
-    if (auto e = CheckRange(Control(ctl::kId).text, 1, 255)) return e;
-    if (Control(ctl::kName).text.size() > 8) return std::string("Please enter no more than 8 characters.");
-    if (m_kind == Kind::Full) {
-        if (auto e = CheckRange(Control(ctl::kBacklight).text, 0, 20)) return e;
-        if (auto e = CheckRange(Control(ctl::kDaysPerCal).text, 1, 180)) return e;
-    }
+    if (auto p = FirstProblem()) return p->message;
+    return std::nullopt;
+}
+
+std::optional<int> COptionsForm::InvalidControl() const
+{
+    if (auto p = FirstProblem()) return p->control;
     return std::nullopt;
 }
 

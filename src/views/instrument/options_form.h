@@ -75,6 +75,8 @@ public:
 
     // Apply, step 1: the form's own checks; the message of the first failure, if any.
     std::optional<std::string> Validate() const;
+    // The control of that first failure (to name the field and put the cursor there).
+    std::optional<int> InvalidControl() const;
     // Apply, step 2: the question to ask before clearing datalogs, if any.
     std::optional<std::string> ClearQuestion() const;
     // The answer No: both clear checks are cleared.
@@ -87,6 +89,11 @@ private:
     void Enable(int id, bool enabled) { At(id).enabled = enabled; }
     void ApplyClassRules();
     bool NewFirmwareRules() const;
+    struct CProblem {
+        int control;
+        std::string message;
+    };
+    std::optional<CProblem> FirstProblem() const;
 
     const CSentrova& m_record;
     Kind m_kind;
