@@ -1,5 +1,7 @@
 // The chart pages on the offscreen platform: charts placed in their grid cells, the
 // single-sensor chart's zoom and tooltips, the Chart Options dialog, printing to PDF.
+#include "data/format.h"
+#include "data/ole_date_time.h"
 #include "grid/qt/grid_view.h"
 #include "pages/charts/chart_opts.h"
 #include "pages/charts/chart_single.h"
@@ -15,6 +17,7 @@
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -136,20 +139,19 @@ TEST(ChartPages, SingleSensorZoomOutAllRestoresTheWholeRange)
     EXPECT_EQ(chart->ZoomDepth(), 0);
     EXPECT_EQ(chart->Window(), full);
 
-    // The tooltip names the reading under the mouse with its true value.
+    // The tooltip names the reading nearest the mouse with its true value, units and time;
+    // a few pixels beside it still find it, farther away nothing is named.
     const views::CChartSeries& s = chart->Series();
-    QString tip;
-    for (int i = 0; i < 40 && tip.isEmpty(); ++i) {
-        const int n = s.PointCount() / 2 + i;
-        const double x = plot.left + (n - full.x0) / (full.x1 - full.x0) * plot.Width();
-        const double y = plot.bottom - (s.Value(1, n) - full.y0) / (full.y1 - full.y0) * plot.Height();
-        tip = chart->ToolTipAt(QPointF(x, y));
-        if (tip.startsWith("Average")) {
-            const int under = static_cast<int>(std::lround(full.x0 + (x - plot.left) / plot.Width() * (full.x1 - full.x0)));
-            EXPECT_EQ(tip, QString::asprintf("Average Value: %g", s.Value(1, under)));
-        }
+    const int n = s.PointCount() / 2;
+    const double x = plot.left + (n - full.x0) / (full.x1 - full.x0) * plot.Width();
+    const double y = plot.bottom - (s.Value(1, n) - full.y0) / (full.y1 - full.y0) * plot.Height();
+    const QString expected = QString::asprintf("Average Value: %g %s\n", s.Value(1, n), s.units.c_str()) +
+                             QString::fromStdString(FormatTime(s.Time(n), "%m/%d/%Y %H:%M:%S"));
+    if (s.Value(0, n) != s.Value(1, n)) {
+        EXPECT_EQ(chart->ToolTipAt(QPointF(x, y)), expected);
     }
-    EXPECT_FALSE(tip.isEmpty());
+    EXPECT_FALSE(s.units.empty());
+    EXPECT_FALSE(chart->ToolTipAt(QPointF(x + 3, y - 3)).isEmpty());
     EXPECT_TRUE(chart->ToolTipAt(QPointF(1, 1)).isEmpty());
 
     QTemporaryDir dir;
@@ -157,6 +159,45 @@ TEST(ChartPages, SingleSensorZoomOutAllRestoresTheWholeRange)
     EXPECT_TRUE(chart->SaveImage(dir.filePath("chart.png")));
     EXPECT_TRUE(chart->SaveImage(dir.filePath("chart.pdf")));
     EXPECT_GT(QFileInfo(dir.filePath("chart.pdf")).size(), 0);
+    // The picture is named after the instrument and sensor and carries a title line above
+    // the chart (dark pixels in the band over the plot).
+    EXPECT_EQ(s.imageName, Format("p%08u-sensor1.png", record.general.serialNumber));
+    EXPECT_EQ(s.imageTitle.rfind(Format("p%08u", record.general.serialNumber), 0), 0u) << s.imageTitle;
+    EXPECT_NE(s.imageTitle.find("Sensor 1: " + record.sensors[0].gasName + " (" + record.sensors[0].units + ")"), std::string::npos)
+        << s.imageTitle;
+    const QImage image(dir.filePath("chart.png"));
+    EXPECT_GT(image.height(), 2 * static_cast<int>(chart->chart()->size().height()));
+    int dark = 0;
+    for (int py = 0; py < image.height() - 2 * static_cast<int>(chart->chart()->size().height()); ++py)
+        for (int px = 0; px < image.width(); ++px) dark += qGray(image.pixel(px, py)) < 100;
+    EXPECT_GT(dark, 50);
+}
+
+// A chart whose first axis is not what the axis rule would make of its own ends (0 to 120
+// for readings up to 118 would become 0 to 150), and readings at a round top value.
+TEST(ChartPages, ZoomOutAllGivesTheFirstViewAndTopReadingsStayOffTheFrame)
+{
+    const std::time_t start = MakeLocalTime(2026, 11, 3, 8, 0, 0);
+    struct Case {
+        double peak;
+        const char* format;
+    };
+    for (const Case& c : {Case{118, "%0.f"}, Case{21.0, "%0#.2f"}, Case{100, "%0.f"}}) {
+        views::CChartSeries series;
+        series.labelFormat = c.format;
+        for (int i = 0; i < 200; ++i) series.AddReading(start + 60 * i, i == 100 ? c.peak : c.peak / 2, c.peak / 4);
+        CSensorChart chart(series);
+        chart.SetInteractive(true);
+        chart.resize(800, 400);
+        chart.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
+        const CChartWindow first = chart.Window();
+        EXPECT_GT(first.y1, c.peak) << c.peak; // the top reading is below the frame
+        chart.ZoomTo({20, 120, 0, c.peak / 2});
+        chart.ZoomTo({40, 60, 0, c.peak / 3});
+        chart.ZoomOutAll();
+        EXPECT_EQ(chart.Window(), first) << c.peak;
+    }
 }
 
 // Runs `act` on the Chart Options dialog once it is open.

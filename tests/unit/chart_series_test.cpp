@@ -111,7 +111,7 @@ TEST(ChartSeries, ChartsPageFeedsEveryChartOfItsClass)
             EXPECT_FALSE(pressure.HasValue(kAverageSeries, 0));
             EXPECT_EQ(pressure.labelFormat, "%0.f mm");
             EXPECT_TRUE(pressure.timeLabels);
-            EXPECT_FALSE(pressure.dateLabels);
+            EXPECT_TRUE(pressure.dateLabels); // times alone would not say the day
             EXPECT_EQ(pressure.marginRule, MarginRule::FollowLeader);
             EXPECT_EQ(pressure.peakColour, r.chart.averageColour);
             const CChartSeries& o2 = ChartOf(charts, kSensorChart1 + 1);

@@ -1,6 +1,7 @@
 #include "pages/charts/sensor_chart.h"
 
 #include "data/format.h"
+#include "data/ole_date_time.h"
 #include "views/alarm_chart/chart_reduce.h"
 
 #include <QContextMenuEvent>
@@ -105,7 +106,10 @@ CSensorChart::CSensorChart(CChartSeries series, QWidget* parent) : QChartView(pa
             if (std::isnan(lo) || v < lo) lo = v;
             if (std::isnan(hi) || v > hi) hi = v;
         }
-    const views::CValueAxis axis = views::MakeValueAxis(lo, hi, m_series.labelFormat, m_series.smallRangeDecimals);
+    views::CValueAxis axis = views::MakeValueAxis(lo, hi, m_series.labelFormat, m_series.smallRangeDecimals);
+    // Readings at the top of the axis would be drawn on the frame: one more step above them.
+    if (!std::isnan(hi) && hi >= axis.max - axis.step * 1e-6) axis.max += axis.step;
+    m_fullAxis = axis;
     m_full.y0 = axis.min;
     m_full.y1 = axis.max;
     m_window = m_full;
@@ -262,7 +266,7 @@ CChartWindow CSensorChart::Clamp(CChartWindow w) const
 void CSensorChart::Show(const CChartWindow& window)
 {
     m_window = Clamp(window);
-    if (m_window.y0 == m_full.y0 && m_window.y1 == m_full.y1) ApplyValueAxis(views::MakeValueAxis(m_full.y0, m_full.y1, m_series.labelFormat, m_series.smallRangeDecimals));
+    if (m_window.y0 == m_full.y0 && m_window.y1 == m_full.y1) ApplyValueAxis(m_fullAxis);
     else ApplyValueAxis(views::ZoomedValueAxis(m_window.y0, m_window.y1, m_series.labelFormat, m_series.smallRangeDecimals));
     m_window.y0 = m_valueAxis.min;
     m_window.y1 = m_valueAxis.max;
@@ -292,22 +296,31 @@ void CSensorChart::ZoomOutAll()
 
 QString CSensorChart::ToolTipAt(const QPointF& pos) const
 {
-    if (m_series.PointCount() == 0 || pos.x() < m_plot.left || pos.x() > m_plot.right || pos.y() < m_plot.top ||
-        pos.y() > m_plot.bottom)
+    if (m_series.PointCount() == 0 || pos.x() < m_plot.left - kTooltipReach || pos.x() > m_plot.right + kTooltipReach ||
+        pos.y() < m_plot.top - kTooltipReach || pos.y() > m_plot.bottom + kTooltipReach)
         return {};
     const double span = m_window.x1 - m_window.x0;
-    const int index = static_cast<int>(std::lround(m_window.x0 + (pos.x() - m_plot.left) / m_plot.Width() * span));
-    if (index < 0 || index >= m_series.PointCount()) return {};
-    int best = -1;
-    double bestDistance = kTooltipReach;
-    for (int s = m_series.firstSeries; s <= m_series.lastSeries; ++s) {
-        if (!m_series.HasValue(s, index)) continue;
-        const double y = m_plot.bottom - (m_series.Value(s, index) - m_window.y0) / (m_window.y1 - m_window.y0) * m_plot.Height();
-        const double d = std::abs(y - pos.y());
-        if (d <= bestDistance) best = s, bestDistance = d;
+    const double perPixel = span / std::max(1.0, m_plot.Width());
+    const auto indexAt = [&](double x) { return m_window.x0 + (x - m_plot.left) * perPixel; };
+    // Every reading within reach: the nearest one, by its distance on the screen.
+    const int from = std::max({0, FirstShown(), static_cast<int>(std::floor(indexAt(pos.x() - kTooltipReach)))});
+    const int to = std::min({m_series.PointCount() - 1, LastShown(), static_cast<int>(std::ceil(indexAt(pos.x() + kTooltipReach)))});
+    int best = -1, bestIndex = -1;
+    double bestDistance = kTooltipReach * kTooltipReach;
+    for (int index = from; index <= to; ++index) {
+        const double dx = XOf(index) - pos.x();
+        for (int s = m_series.firstSeries; s <= m_series.lastSeries; ++s) {
+            if (!m_series.HasValue(s, index)) continue;
+            const double y = m_plot.bottom - (m_series.Value(s, index) - m_window.y0) / (m_window.y1 - m_window.y0) * m_plot.Height();
+            const double d = dx * dx + (y - pos.y()) * (y - pos.y());
+            if (d <= bestDistance) best = s, bestIndex = index, bestDistance = d;
+        }
     }
     if (best < 0) return {};
-    return QString::fromStdString(Format(best == kPeakSeries ? "Peak Value: %g" : "Average Value: %g", m_series.Value(best, index)));
+    std::string text = Format(best == kPeakSeries ? "Peak Value: %g" : "Average Value: %g", m_series.Value(best, bestIndex));
+    if (!m_series.units.empty()) text += " " + m_series.units;
+    text += "\n" + FormatTime(m_series.Time(bestIndex), "%m/%d/%Y %H:%M:%S");
+    return QString::fromStdString(text);
 }
 
 void CSensorChart::PaintLabelRows(QPainter& p)
@@ -323,22 +336,36 @@ void CSensorChart::PaintLabelRows(QPainter& p)
     const double length = last > first ? (last - first) / span * m_plot.Width() : m_plot.Width();
     // The lowest value label is centred on the plot's bottom edge: the rows start below it.
     double y = m_plot.bottom + fm.height() / 2;
-    const auto drawRow = [&](const views::CLabelPlan& plan) {
-        for (const views::CAxisLabel& label : plan.labels) {
-            const double x = XOf(label.index);
+    // A row of labels; the end of the data gets a label of its own when the plan's last one
+    // is elsewhere and there is room for it (`endText`: the last point's label).
+    const auto drawRow = [&](const views::CLabelPlan& plan, const std::string& endText) {
+        double rightEdge = -1e9;
+        int lastIndex = -1;
+        const auto drawLabel = [&](double x, const QString& text) {
             p.drawLine(QPointF(x, m_plot.bottom), QPointF(x, m_plot.bottom + kTick));
-            const QString text = QString::fromStdString(label.text);
             const double w = fm.horizontalAdvance(text);
             p.drawText(QPointF(x - w / 2, y + kTick + fm.ascent()), text);
+            rightEdge = x + w / 2;
+        };
+        for (const views::CAxisLabel& label : plan.labels) {
+            drawLabel(XOf(label.index), QString::fromStdString(label.text));
+            lastIndex = label.index;
+        }
+        if (!endText.empty() && lastIndex != last && last > first) {
+            const QString text = QString::fromStdString(endText);
+            if (XOf(last) - fm.horizontalAdvance(text) / 2 > rightEdge + fm.horizontalAdvance(" ")) drawLabel(XOf(last), text);
         }
         y += fm.height() + kRowGap;
+    };
+    const auto endOfData = [&](const char* format) {
+        return last >= 0 && last < m_series.PointCount() ? FormatTime(m_series.Time(last), format) : std::string();
     };
     int timeStep = 0;
     if (m_series.timeLabels && last >= first) {
         const views::CLabelPlan plan = views::PlanTimeLabels(first, last, length, fm.horizontalAdvance("00:00:00"),
                                                              [this](int i) { return m_series.Annotation(kPeakSeries, i); });
         timeStep = plan.step;
-        drawRow(plan);
+        drawRow(plan, endOfData("%H:%M:%S"));
     }
     if (m_series.dateLabels && last >= first) {
         views::CDateRowInput in;
@@ -348,8 +375,14 @@ void CSensorChart::PaintLabelRows(QPainter& p)
         in.fontHeight = static_cast<int>(fm.height());
         in.ownStep = timeStep;
         in.textWidth = fm.horizontalAdvance("00/00/00 ");
-        const views::CLabelPlan plan = views::PlanDateLabels(in, [this](int i) { return m_series.Annotation(kAverageSeries, i); });
-        drawRow(plan);
+        // The dates come with the average series; a chart that has only the other (pressure)
+        // dates its points all the same.
+        const views::CLabelPlan plan = views::PlanDateLabels(in, [this](int i) {
+            std::string date = m_series.Annotation(kAverageSeries, i);
+            if (date.empty() && m_series.HasValue(kPeakSeries, i)) date = FormatTime(m_series.Time(i), "%m/%d/%y");
+            return date;
+        });
+        drawRow(plan, endOfData("%m/%d/%y"));
     }
     // The legend: a line in each shown series' colour and its name.
     if (!m_series.seriesNames[0].empty()) {
@@ -385,21 +418,39 @@ void CSensorChart::Render(QPainter& painter, const QRectF& target)
 bool CSensorChart::SaveImage(const QString& path)
 {
     const QSizeF size = chart()->size();
+    // The title line above the chart: which instrument, which sensor, which units.
+    const QString title = QString::fromStdString(m_series.imageTitle);
+    QFont titleFont = m_font;
+    titleFont.setPixelSize(m_font.pixelSize() * 3 / 2);
+    titleFont.setBold(true);
+    const double band = title.isEmpty() ? 0 : QFontMetricsF(titleFont).height() * 1.8;
+    const QSizeF whole(size.width(), size.height() + band);
+    const auto draw = [&](QPainter& painter, double scale) {
+        painter.save();
+        painter.scale(scale, scale);
+        if (band > 0) {
+            painter.setFont(titleFont);
+            painter.setPen(Qt::black);
+            painter.drawText(QRectF(0, 0, whole.width(), band), Qt::AlignCenter, title);
+        }
+        painter.restore();
+        Render(painter, QRectF(0, band * scale, size.width() * scale, size.height() * scale));
+    };
     if (QFileInfo(path).suffix().compare("pdf", Qt::CaseInsensitive) == 0) {
         QPdfWriter pdf(path);
         pdf.setResolution(300);
-        pdf.setPageSize(QPageSize(QSizeF(size.width() * 0.75, size.height() * 0.75), QPageSize::Point));
+        pdf.setPageSize(QPageSize(QSizeF(whole.width() * 0.75, whole.height() * 0.75), QPageSize::Point));
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
         QPainter painter;
         if (!painter.begin(&pdf)) return false;
-        Render(painter, QRectF(0, 0, pdf.width(), pdf.height()));
+        draw(painter, pdf.width() / whole.width());
         return painter.end() && QFileInfo(path).size() > 0;
     }
-    QImage image((size * 2).toSize(), QImage::Format_RGB32);
+    QImage image((whole * 2).toSize(), QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    Render(painter, QRectF(QPointF(0, 0), size * 2));
+    draw(painter, 2);
     painter.end();
     return image.save(path, "PNG");
 }
@@ -469,8 +520,8 @@ void CSensorChart::contextMenuEvent(QContextMenuEvent* event)
         menu.addSeparator();
     }
     menu.addAction("Save Image...", this, [this] {
-        const QString path = QFileDialog::getSaveFileName(this, "Save Image", "chart.png",
-                                                          "PNG Image (*.png);;PDF Document (*.pdf)");
+        const QString name = m_series.imageName.empty() ? QString("chart.png") : QString::fromStdString(m_series.imageName);
+        const QString path = QFileDialog::getSaveFileName(this, "Save Image", name, "PNG Image (*.png);;PDF Document (*.pdf)");
         if (!path.isEmpty() && !SaveImage(path))
             QMessageBox::warning(this, "Save Image", QString("File %1 could not be opened!").arg(path));
     });

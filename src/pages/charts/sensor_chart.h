@@ -55,13 +55,14 @@ public:
     // Points handed to the line series of `series` (after the reduction).
     int DrawnPointCount(int series) const;
     // The tooltip for a view position: "Peak Value: %g" / "Average Value: %g" of the
-    // reading under it, or empty.
+    // reading nearest to it within a few pixels, with its units and time; or empty.
     QString ToolTipAt(const QPointF& pos) const;
 
     // Draws the chart into `target` of `painter` (printer, print preview or image); its
     // lines scale with the chart.
     void Render(QPainter& painter, const QRectF& target);
-    // "Save Image...": PNG or PDF by the file's suffix; false when it cannot be written.
+    // "Save Image...": PNG or PDF by the file's suffix, with the chart's title line above
+    // it; false when it cannot be written.
     bool SaveImage(const QString& path);
 
 signals:
@@ -98,6 +99,7 @@ private:
     views::CPlotRect m_plot;
     CChartWindow m_full, m_window;
     views::CValueAxis m_valueAxis;
+    views::CValueAxis m_fullAxis; // the axis of the first view, which Zoom Out All returns to
     std::vector<CChartWindow> m_zoomStack;
     QPointer<CSensorChart> m_leader;
     bool m_interactive = false;

@@ -27,6 +27,18 @@ std::string JoinLines(const std::vector<std::string>& lines)
     return out;
 }
 
+// The units, the proposed picture name and the picture's title line of a chart.
+void NameImage(CChartSeries& c, const CSentrova& r, const std::string& part, const std::string& what, const std::string& units)
+{
+    const unsigned serial = r.general.serialNumber;
+    c.units = units;
+    c.imageName = Format("p%08u-%s.png", serial, part.c_str());
+    c.imageTitle = Format("p%08u", serial);
+    if (!r.general.name.empty()) c.imageTitle += " " + r.general.name;
+    c.imageTitle += "  -  " + what;
+    if (!units.empty()) c.imageTitle += " (" + units + ")";
+}
+
 CChartSeries SensorChart(const CSentrova& r, int slot)
 {
     CChartSeries c;
@@ -35,8 +47,10 @@ CChartSeries SensorChart(const CSentrova& r, int slot)
     c.lastSeries = r.chart.lastSeries;
     c.peakColour = r.chart.peakColour;
     c.averageColour = r.chart.averageColour;
-    c.labelFormat = SensorLabelFormat(r.sensors[static_cast<size_t>(slot)]);
+    const CSensorData& sensor = r.sensors[static_cast<size_t>(slot)];
+    c.labelFormat = SensorLabelFormat(sensor);
     c.smallRangeDecimals = true;
+    NameImage(c, r, Format("sensor%d", slot + 1), Format("Sensor %d: %s", slot + 1, sensor.gasName.c_str()), sensor.units);
     return c;
 }
 
@@ -102,6 +116,7 @@ std::vector<CChartSeries> BuildChartFeeds(const CSentrova& r, const std::vector<
             CChartSeries c;
             c.controlId = kTemperatureChart;
             c.labelFormat = "%0.f C";
+            NameImage(c, r, "temperature", "Temperature", "C");
             c.smallRangeDecimals = false;
             c.timeLabels = !fullLayout && !classU;
             c.dateLabels = true;
@@ -112,8 +127,10 @@ std::vector<CChartSeries> BuildChartFeeds(const CSentrova& r, const std::vector<
             CChartSeries c;
             c.controlId = kPressureChart;
             c.labelFormat = "%0.f mm";
+            NameImage(c, r, "pressure", "Pressure", "mm");
             c.smallRangeDecimals = false;
-            c.dateLabels = false;
+            // Its times alone would not say which day they belong to.
+            c.dateLabels = true;
             c.timeLabels = true;
             c.marginRule = MarginRule::FollowLeader;
             c.peakColour = c.averageColour = cs.averageColour;
@@ -191,6 +208,12 @@ CSingleChart BuildSensorChart(const CSentrova& r, int sensor, const std::vector<
     c.labelFormat = SensorLabelFormat(s);
     c.smallRangeDecimals = true;
     c.seriesNames = {"Peak (Max O2)", "Average (Min O2)"};
+    // The legend's words are about oxygen; another gas is told what the lines are.
+    if (!EqualsNoCase(s.gasName, "O2")) {
+        c.seriesNames[0] += Format(" - %s: highest reading", s.gasName.c_str());
+        c.seriesNames[1] += Format(" - %s: average reading", s.gasName.c_str());
+    }
+    NameImage(c, r, Format("sensor%d", sensor + 1), Format("Sensor %d: %s", sensor + 1, s.gasName.c_str()), s.units);
     c.Reserve(items.size());
     const CChartRange range(r.chart);
     for (const CPeriodicItem& item : items) {

@@ -47,6 +47,10 @@ public:
     bool dateLabels = true, timeLabels = true;
     MarginRule marginRule = MarginRule::Own;
     std::array<std::string, 2> seriesNames; // legend texts; empty: no legend
+    std::string units;                      // of the values ("ppm", "C", "mm"), for tooltips
+    // A picture of the chart saved on its own: the file name proposed
+    // ("p01234567-sensor2.png") and the title line drawn above the chart.
+    std::string imageName, imageTitle;
 
 private:
     std::vector<std::time_t> m_times;
