@@ -25,6 +25,9 @@ CGrid AlarmLayout() { return AlarmBase(26); }
 CGrid AlarmRFLayout()
 {
     CGrid g = AlarmBase(151);
+    // The response factor block's labels ("Response", "Defined") and gas tags of eight
+    // letters ("ISOBUTYL") need wider first columns than the alarm block.
+    kit::PutColumnWidths(g, {60, 62, 62, 62, 62, 62, 56, 56});
     kit::PutLabels(g, {
         {30, 1, "Response"}, {30, 2, "Factors"}, {30, 3, "Revison:"}, {30, 5, "Default:"}, {30, 7, "User:"},
         {36, 1, "User"}, {37, 1, "Defined"}, {49, 1, "Factory"}, {50, 1, "Defaults"},

@@ -243,9 +243,15 @@ TEST(RFGrid, RowsRunFromTheLastEntry)
     EXPECT_EQ(page.edit.Validate(39, "1.23").text, "1.23");
     EXPECT_FALSE(page.edit.Validate(39, "41").accepted);
 
+    // Before the table is read, each block says so (the counts of row 30 are known); the
+    // note is no part of the table's file.
     CSentrova notLoaded = RFRecord(3, 2);
     notLoaded.rf.loaded = false;
-    EXPECT_EQ(BuildAlarmPage(notLoaded, kAccessExpert).grid.Value(38, 2), "");
+    const CAlarmPage unread = BuildAlarmPage(notLoaded, kAccessExpert);
+    EXPECT_EQ(unread.grid.Value(38, 2), "not read yet");
+    EXPECT_EQ(unread.grid.Value(51, 2), "not read yet");
+    EXPECT_TRUE(unread.grid.Style(38, 2).italic);
+    EXPECT_EQ(RFFileText(unread.grid).find("not read yet"), std::string::npos);
     EXPECT_FALSE(ReadRFGrid(g, notLoaded));
 }
 
@@ -296,12 +302,18 @@ TEST(RFGrid, FileRoundTripLeavesTheGridUnchanged)
     const std::string text = RFFileText(page.grid);
     EXPECT_EQ(text.substr(0, text.find("\r\n")), "Response\tFactors\tRevison:\t3\tDefault:\t3\tUser:\t2");
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 122);
+    // Only the table: the buttons' captions stay out of the file...
+    for (const char* caption : {"Read RFs from Instrument", "Read RFs from File", "Write RFs to File", "Update RFs to Instrument"})
+        EXPECT_EQ(text.find(caption), std::string::npos) << caption;
 
     CAlarmPage other = BuildAlarmPage(RFRecord(0, 0), kAccessExpert);
     ASSERT_TRUE(ReadRFFile(other.grid, path));
     std::remove(path.c_str());
     for (int row = 30; row <= 151; ++row)
         for (int c = 1; c <= 8; ++c) EXPECT_EQ(other.grid.Value(row, c), page.grid.Value(row, c)) << row << "," << c;
+    // ...and a file that has something in their places (an older file) leaves them as they are.
+    PasteRFText(other.grid, "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\t\t\t\t\t\tCAPTION\t\r\n");
+    EXPECT_EQ(other.grid.Value(37, 7), "Read RFs from Instrument");
     EXPECT_FALSE(ReadRFFile(other.grid, "/nonexistent-folder/rf.txt"));
     EXPECT_FALSE(WriteRFFile(page.grid, "/nonexistent-folder/rf.txt"));
 }

@@ -72,6 +72,43 @@ bool ParseCount(const std::string& text, int& out)
 
 } // namespace
 
+bool IsRFButtonCell(int r, int c)
+{
+    if (c != kRFButtonColumn && c != kRFButtonColumn + 1) return false;
+    for (int row : {kRFReadInstrumentRow, kRFReadFileRow, kRFWriteFileRow, kRFUpdateRow})
+        if (r == row || r == row + 1) return true;
+    return false;
+}
+
+namespace {
+
+// A block's note cell: the gas tag column of its first row.
+bool IsNoteCell(const grid::CGrid& g, int r, int c)
+{
+    return c == 2 && (r == kRFUserFirstRow || r == kRFFactoryFirstRow) && g.Value(r, c) == kRFNotRead;
+}
+
+void ShowNotRead(grid::CGrid& g, bool notRead)
+{
+    for (int r : {kRFUserFirstRow, kRFFactoryFirstRow}) {
+        if (notRead) {
+            g.SetValue(r, 2, kRFNotRead);
+            g.ModifyStyle(r, 2, [](CCellStyle& s) {
+                s.italic = true;
+                s.textColour = {110, 110, 110};
+            });
+        } else if (g.Value(r, 2) == kRFNotRead) {
+            g.SetValue(r, 2, "");
+            g.ModifyStyle(r, 2, [](CCellStyle& s) {
+                s.italic = false;
+                s.textColour = {};
+            });
+        }
+    }
+}
+
+} // namespace
+
 int RFFactoryFirstRow(int userCount)
 {
     return kRFFactoryFirstRow + std::max(0, userCount - kRFUserRoom);
@@ -102,6 +139,7 @@ void FillRFGrid(CAlarmPage& page, const CSentrova& rec, const CRFEntries& entrie
     g.SetValue(kRFCountRow, 6, Format("%d", rf.defaultCount));
     g.SetValue(kRFCountRow, 8, Format("%d", rf.totalCount - rf.defaultCount));
     for (int c : {4, 6, 8}) Style(g, kRFCountRow, c, Control::StaticText, false, true, {});
+    ShowNotRead(g, !rf.loaded);
     if (!rf.loaded) return;
 
     const int total = std::clamp(rf.totalCount, 0, kMaxRFEntries);
@@ -177,6 +215,7 @@ std::string RFFileText(const grid::CGrid& g)
     for (int r = kRFFileFirstRow; r <= last; ++r) {
         for (int c = 1; c <= kRFFileColumns; ++c) {
             if (c > 1) out += '\t';
+            if (IsRFButtonCell(r, c) || IsNoteCell(g, r, c)) continue;
             for (char ch : g.Value(r, c)) {
                 if (ch == '\t') out += "\\t";
                 else if (ch == '\n') out += "\\n";
@@ -224,7 +263,7 @@ void PasteRFText(grid::CGrid& g, const std::string& text)
         for (int c = 1; c <= kRFFileColumns; ++c) {
             const size_t tab = line.find('\t', fieldStart);
             const std::string field = line.substr(fieldStart, tab == std::string::npos ? std::string::npos : tab - fieldStart);
-            g.SetValue(r, c, unescape(field));
+            if (!IsRFButtonCell(r, c)) g.SetValue(r, c, unescape(field));
             if (tab == std::string::npos) break;
             fieldStart = tab + 1;
         }
