@@ -104,7 +104,10 @@ CFleetWindow::CFleetWindow(std::string location, std::function<void(const QStrin
     m_filter->setObjectName("fleetFilter");
     m_filter->setPlaceholderText("Filter: name, serial, model, gas...");
     m_filter->setClearButtonEnabled(true);
-    connect(m_filter, &QLineEdit::textChanged, m_proxy, &QSortFilterProxyModel::setFilterFixedString);
+    connect(m_filter, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_proxy->setFilterFixedString(text);
+        ShowStatus();
+    });
 
     m_view = new QTableView(this);
     m_view->setObjectName("fleetTable");
@@ -148,23 +151,37 @@ bool CFleetWindow::Refresh()
     std::vector<fleet::CInstrumentStatus> rows;
     if (!reg.Open(m_location) || !fleet::ListInstruments(reg, Now(), fleet::kDefaultCalibrationInterval, rows)) {
         m_model->SetInstruments({});
+        m_registerName.clear();
         m_status->setText(QString("The fleet register cannot be read: %1").arg(QString::fromStdString(reg.Error())));
         return false;
     }
     m_model->SetInstruments(std::move(rows));
     m_view->resizeColumnsToContents();
+    m_registerName = QString::fromStdString(reg.Display());
+    ShowStatus();
+    return true;
+}
+
+void CFleetWindow::ShowStatus()
+{
+    if (m_registerName.isEmpty()) return; // the register's error stays
+    // The counts are of the rows the filter shows.
     size_t overdue = 0, soon = 0;
-    for (const auto& s : m_model->Instruments()) {
+    for (int r = 0; r < m_proxy->rowCount(); ++r) {
+        const QModelIndex source = m_proxy->mapToSource(m_proxy->index(r, 0));
+        const auto& s = m_model->Instruments()[size_t(source.row())];
         if (s.daysToDue && *s.daysToDue < 0) ++overdue;
         else if (s.daysToDue && *s.daysToDue <= kDueSoonDays) ++soon;
     }
-    m_status->setText(QString("%1 instrument(s), %2 overdue for calibration, %3 due within %4 days  -  %5")
-                          .arg(m_model->rowCount())
+    const int shown = m_proxy->rowCount(), all = m_model->rowCount();
+    const QString count = shown == all ? QString("%1 instrument%2").arg(all).arg(all == 1 ? "" : "s")
+                                       : QString("%1 of %2 instruments").arg(shown).arg(all);
+    m_status->setText(QString("%1, %2 overdue for calibration, %3 due within %4 days  -  %5")
+                          .arg(count)
                           .arg(overdue)
                           .arg(soon)
                           .arg(kDueSoonDays)
-                          .arg(QString::fromStdString(reg.Display())));
-    return true;
+                          .arg(m_registerName));
 }
 
 void CFleetWindow::OpenRow(const QModelIndex& index)

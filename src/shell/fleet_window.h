@@ -51,10 +51,13 @@ public:
     QSortFilterProxyModel* Proxy() const { return m_proxy; }
     QTableView* View() const { return m_view; }
     QLineEdit* Filter() const { return m_filter; }
+    QLabel* Status() const { return m_status; }
 
 private:
     void OpenRow(const QModelIndex& index);
     void OnExport();
+    // The status line: what the filter shows of the register, the calibration counts of it.
+    void ShowStatus();
 
     std::string m_location;
     std::function<void(const QString&)> m_openDocument;
@@ -63,6 +66,7 @@ private:
     QTableView* m_view;
     QLineEdit* m_filter;
     QLabel* m_status;
+    QString m_registerName; // empty while the register cannot be read
 };
 
 } // namespace vidi::shell

@@ -29,8 +29,11 @@
 #include <QPrintPreviewDialog>
 #include <QPointer>
 #include <QPrinter>
+#include <QScreen>
 #include <QStyle>
 #include <QToolBar>
+
+#include <algorithm>
 
 namespace vidi::shell {
 
@@ -66,6 +69,30 @@ CMainFrame::~CMainFrame()
     // The document windows go first, while the menus they update still exist.
     m_destroying = true;
     delete takeCentralWidget();
+    delete m_fleet.data(); // a window of its own, not a child of this one
+}
+
+QRect CMainFrame::FleetPlace(const QSize& size) const
+{
+    constexpr int kNarrowest = 480; // narrower than this, the table is of little use
+    const QRect frame = frameGeometry();
+    const QScreen* screen = this->screen();
+    const QRect room = screen ? screen->availableGeometry() : QRect(frame.topLeft(), frame.size() + size);
+    const int height = std::min(size.height(), room.height());
+    const int top = std::clamp(frame.top(), room.top(), room.bottom() + 1 - height);
+    // Beside the main window, on the side with more room, as wide as fits.
+    const int right = room.right() - frame.right(), left = frame.left() - room.left();
+    if (std::max(right, left) >= kNarrowest) {
+        const int width = std::min(size.width(), std::max(right, left));
+        // The window system's border of the new window, as wide as this one's.
+        const int border = (frame.width() - geometry().width()) / 2;
+        const int x = right >= left ? frame.right() + 1 + border : frame.left() - width - border;
+        return QRect(x, top, width - border, height);
+    }
+    // No room beside it: over its right part, within the screen.
+    const int width = std::min(size.width(), room.width());
+    const int x = std::clamp(frame.right() + 1 - width / 2, room.left(), room.right() + 1 - width);
+    return QRect(x, top, width, height);
 }
 
 QAction* CMainFrame::MakeAction(const QString& name, const QString& text, const QString& icon, const QKeySequence& key,
@@ -142,9 +169,16 @@ void CMainFrame::CreateActions()
 CFleetWindow* CMainFrame::ShowFleet()
 {
     if (!m_fleet) {
-        m_fleet = new CFleetWindow(fleet::ChooseRegister(m_app.Settings().fleetRegister),
-                                   [this](const QString& path) { m_app.OpenDocumentFile(path); }, this);
+        // A window of its own (not kept above this one), placed beside the main window; a
+        // document opened from it comes to the front with the main window.
+        m_fleet = new CFleetWindow(fleet::ChooseRegister(m_app.Settings().fleetRegister), [this](const QString& path) {
+            m_app.OpenDocumentFile(path);
+            if (isMinimized()) showNormal();
+            raise();
+            activateWindow();
+        });
         m_fleet->setAttribute(Qt::WA_DeleteOnClose);
+        m_fleet->setGeometry(FleetPlace(m_fleet->size()));
     } else {
         m_fleet->Refresh();
     }
@@ -581,6 +615,8 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     }
     emit closing();
     m_app.SetAutoDetect(false);
+    // The Fleet window is a window of its own: it goes with the program.
+    if (m_fleet) m_fleet->close();
     event->accept();
 }
 

@@ -82,6 +82,9 @@ private:
     void OnExportFile();
     void OnExportData();
 
+    // Where the Fleet window of `size` goes: beside the main window, on its screen.
+    QRect FleetPlace(const QSize& size) const;
+
     CVellApp& m_app;
     QMdiArea* m_mdi = nullptr;
     CCustomStatBar* m_statusBar = nullptr;

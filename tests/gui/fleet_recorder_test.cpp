@@ -107,8 +107,14 @@ TEST(FleetRecorder, FileNewAndUpdatesLandInTheRegisterAndSaveGivesThePath)
     s.app->Settings().fleetRegister = location;
     s.app->FleetRecorder().SetPendingFolder(dir.filePath("app").toStdString());
 
+    // The Fleet window is a window of its own beside the main one, not kept above it.
+    s.Frame().setGeometry(0, 40, 200, 240);
+    s.Frame().show();
     CFleetWindow* window = s.Frame().ShowFleet(); // an open Fleet window follows
     ASSERT_EQ(window->Proxy()->rowCount(), 0);
+    EXPECT_EQ(window->parentWidget(), nullptr);
+    EXPECT_FALSE(window->frameGeometry().intersects(s.Frame().frameGeometry()))
+        << window->frameGeometry().x() << " " << s.Frame().frameGeometry().right();
     CVellDoc* doc = s.app->OnFileNew();
     ASSERT_NE(doc, nullptr) << (s.messages.shown.empty() ? "" : s.messages.shown[0]);
     s.app->FleetRecorder().WaitForIdle();

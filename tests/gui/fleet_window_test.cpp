@@ -70,11 +70,17 @@ TEST(FleetWindow, ListsFiltersSortsAndExports)
     EXPECT_EQ(proxy->index(1, CFleetModel::LastBump).data().toString(), "2026-11-20 Fail");
     EXPECT_EQ(proxy->index(0, CFleetModel::Sensors).data().toString(), "CO O2 H2S");
 
+    // The status line counts what the filter shows.
+    EXPECT_TRUE(window.Status()->text().startsWith("3 instruments, 1 overdue for calibration, 1 due within 30 days"))
+        << window.Status()->text().toStdString();
     QTest::keyClicks(window.Filter(), "pit");
     EXPECT_EQ(proxy->rowCount(), 1);
     EXPECT_EQ(proxy->index(0, CFleetModel::Serial).data().toString(), "00001002");
+    EXPECT_TRUE(window.Status()->text().startsWith("1 of 3 instruments, 0 overdue for calibration, 1 due within 30 days"))
+        << window.Status()->text().toStdString();
     window.Filter()->clear();
     EXPECT_EQ(proxy->rowCount(), 3);
+    EXPECT_TRUE(window.Status()->text().startsWith("3 instruments,")) << window.Status()->text().toStdString();
 
     window.View()->sortByColumn(CFleetModel::Name, Qt::AscendingOrder);
     EXPECT_EQ(proxy->index(0, CFleetModel::Name).data().toString(), "HATCHES");
