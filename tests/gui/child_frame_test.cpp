@@ -4,6 +4,7 @@
 #include "shell/child_frame.h"
 #include "shell/main_frame.h"
 #include "shell/vell_doc.h"
+#include "document/document_file.h"
 #include "sim/sample_record.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 
@@ -294,6 +296,26 @@ TEST(ChildFrame, WindowDefaultsApplyToFramesMadeAfterwards)
     EXPECT_TRUE(full->HasPageList());
     EXPECT_FALSE(plain->HasPageList());
     EXPECT_TRUE(s.app.MainFrame()->MdiArea()->subWindowList().last()->isMaximized());
+}
+
+// A document named on the command line opens before the main window is shown; with
+// "Start Window Maximized" (on by default) its window is maximised once the main window is up.
+TEST(ChildFrame, ADocumentOpenedAtStartIsMaximisedInTheShownWindow)
+{
+    QTemporaryDir dir;
+    CSentrova record;
+    sim::FillSampleRecord(record, 5, 5);
+    const QString path = dir.filePath("start.qvd");
+    ASSERT_TRUE(SaveDocument(path.toStdString(), record).ok);
+    CTestShell s;
+    s.Start({path});
+    CMainFrame* frame = s.app.MainFrame();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    QApplication::processEvents();
+    ASSERT_EQ(frame->MdiArea()->subWindowList().size(), 1);
+    QMdiSubWindow* window = frame->MdiArea()->subWindowList().first();
+    EXPECT_TRUE(window->isMaximized());
+    EXPECT_EQ(window->size(), frame->MdiArea()->viewport()->size());
 }
 
 } // namespace

@@ -171,6 +171,7 @@ TEST(ChartSeries, SingleSensorPagePanelsAndLegend)
     CSentrova u = MakeRecord('U', 0, {{0, "CO"}, {2, "H2S", 5}});
     u.sensors[2].partNumberText = "1810-1";
     u.sensors[2].serialNumberText = "S77";
+    u.general.serialNumber = 12345; // the picture's name takes the number, as the document's title does
     u.sensors[2].manufactureDateText = "04-05-2025";
     const std::time_t t0 = MakeLocalTime(2026, 5, 4, 10, 0, 0);
     const std::vector<CPeriodicItem> items = {Gas(t0, {{0, 0}, {0, 0}, {150, 120}}), Atmospheric(t0 + 5, 20, 700),
@@ -182,8 +183,15 @@ TEST(ChartSeries, SingleSensorPagePanelsAndLegend)
               "Sensor 3: \nFull Scale: \nPN/SN: \nManufacture Date: \nLast Zero Date: \nLast Calibration Date: ");
     EXPECT_EQ(page.panels[3].text, "H2S\n100.00 PPM\n1810-1/S77\n04-05-2025\n01-02-2026\n01-03-2026");
     EXPECT_EQ(page.panels[3].left, 70);
-    EXPECT_EQ(page.chart.seriesNames[0], "Peak (Max O2)");
-    EXPECT_EQ(page.chart.seriesNames[1], "Average (Min O2)");
+    // The design's legend stays; a gas other than O2 is told beside it what the lines are.
+    EXPECT_EQ(page.chart.seriesNames[0], "Peak (Max O2) - H2S: highest reading");
+    EXPECT_EQ(page.chart.seriesNames[1], "Average (Min O2) - H2S: average reading");
+    EXPECT_EQ(page.chart.units, "PPM");
+    EXPECT_EQ(page.chart.imageName, "p00012345-sensor3.png");
+    EXPECT_EQ(page.chart.imageTitle, "p00012345 UNIT 7  -  Sensor 3: H2S (PPM)");
+    const CSingleChart o2 = BuildSensorChart(MakeRecord('U', 0, {{1, "O2", 6}}), 1, {});
+    EXPECT_EQ(o2.chart.seriesNames[0], "Peak (Max O2)");
+    EXPECT_EQ(o2.chart.seriesNames[1], "Average (Min O2)");
     EXPECT_EQ(page.chart.labelFormat, "%0#.2f");
     ASSERT_EQ(page.chart.PointCount(), 2); // atmospheric items are not sensor readings
     EXPECT_FLOAT_EQ(static_cast<float>(page.chart.Value(kPeakSeries, 1)), 80.0f);

@@ -341,6 +341,7 @@ void CSensorChart::PaintLabelRows(QPainter& p)
     const auto drawRow = [&](const views::CLabelPlan& plan, const std::string& endText) {
         double rightEdge = -1e9;
         int lastIndex = -1;
+        std::string lastText;
         const auto drawLabel = [&](double x, const QString& text) {
             p.drawLine(QPointF(x, m_plot.bottom), QPointF(x, m_plot.bottom + kTick));
             const double w = fm.horizontalAdvance(text);
@@ -350,8 +351,10 @@ void CSensorChart::PaintLabelRows(QPainter& p)
         for (const views::CAxisLabel& label : plan.labels) {
             drawLabel(XOf(label.index), QString::fromStdString(label.text));
             lastIndex = label.index;
+            if (label.text != " ") lastText = label.text;
         }
-        if (!endText.empty() && lastIndex != last && last > first) {
+        // (A date the row already ends with is not repeated.)
+        if (!endText.empty() && endText != lastText && lastIndex != last && last > first) {
             const QString text = QString::fromStdString(endText);
             if (XOf(last) - fm.horizontalAdvance(text) / 2 > rightEdge + fm.horizontalAdvance(" ")) drawLabel(XOf(last), text);
         }
