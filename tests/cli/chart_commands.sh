@@ -7,6 +7,9 @@ make_fixture="$2"
 export TZ="EST5EDT,M3.2.0,M11.1.0"
 unset DISPLAY
 . "$(dirname "$0")/checks.sh"
+# A desktop session has a runtime folder; without one Qt says so on standard error.
+export XDG_RUNTIME_DIR="$dir/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 "$make_fixture" --periodic 400 --session 20 --output "$dir/demo.qvd" || { echo "FAIL: fixture"; exit 1; }
 
