@@ -100,20 +100,20 @@ int CDatalogDlg::DownloadChunk(uint16_t code, int frameLength, std::array<uint8_
             }
             error = status;
         } else {
+            // What the header says is taken only once the chunk arrived whole and in its
+            // place: a frame of an earlier request read as this header says nothing.
+            int remaining = m_remaining, total = m_total, chunk = m_chunk;
+            bool counted = false;
             const uint8_t* d = DecoderData();
             m_headerStatus = d[2];
-            if (m_headerStatus == 0 && m_remaining == 0) {
-                m_remaining = m_total = Be16(d + 3);
-                SetProgressRange(m_total + m_total / 10);
-                if (m_total == 0) m_chunk = 0;
-                if (static_cast<size_t>(m_total) < m_taken.size()) {
-                    LogMessage("The datalog of the instrument changed during the download");
-                    return kReadFileError;
-                }
+            if (m_headerStatus == 0 && remaining == 0) {
+                counted = true;
+                remaining = total = Be16(d + 3);
+                if (total == 0) chunk = 0;
             }
             // The instrument is at this chunk now: a failure asks for it again.
             payload[0] = 1;
-            for (int i = 0; i < m_chunk && error == kOk; ++i) {
+            for (int i = 0; i < chunk && error == kOk; ++i) {
                 int frame = ReadReply();
                 if (frame == kOk && (replyClass == 'f' || !replyData)) frame = lastStatus = kReadFileError;
                 if (frame == kOk) {
@@ -141,13 +141,28 @@ int CDatalogDlg::DownloadChunk(uint16_t code, int frameLength, std::array<uint8_
             if (error == kOk) {
                 int closing = ReadReply();
                 if (closing == kOk && replyClass == 'f') closing = lastStatus = kReadFileError;
-                if (closing == kOk) {
-                    if (TakeChunk(frames)) return kOk;
-                    LogMessage("The datalog of the instrument changed during the download");
-                    return kReadFileError;
+                if (closing != kOk) {
+                    LogFailure("Read Error: 2: Resending last command", closing);
+                    error = closing;
+                } else if (ReplyGivenUp() && MoreInputArrives(kLateFrameQuietMs)) {
+                    // After a given-up request its frames may still come, late, and be read
+                    // in place of this chunk's: the instrument then goes on talking after
+                    // what was taken for the closing frame. Nothing of this attempt is used.
+                    LogMessage("Frames of an earlier request arrived late: Resending last command");
+                    frames.clear();
+                    error = lastStatus = kReadFileError;
+                } else {
+                    ClearGivenUp();
+                    if (counted) SetProgressRange(total + total / 10);
+                    m_remaining = remaining;
+                    m_total = total;
+                    m_chunk = chunk;
+                    if (static_cast<size_t>(m_total) < m_taken.size() || !TakeChunk(frames)) {
+                        LogMessage("The datalog of the instrument changed during the download");
+                        return kReadFileError;
+                    }
+                    return kOk;
                 }
-                LogFailure("Read Error: 2: Resending last command", closing);
-                error = closing;
             }
         }
         if (IsCancelled()) return kOk;

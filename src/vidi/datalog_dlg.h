@@ -13,6 +13,9 @@ constexpr int kDatalogAttempts = 10;
 constexpr int kChunkRecords = 10;
 constexpr int kChunkPauseMs = 30;
 constexpr int kResendPauseMs = 500;
+// After a failure, how long the line must stay quiet after a chunk's closing frame for the
+// chunk to be taken (see DownloadChunk).
+constexpr int kLateFrameQuietMs = 300;
 
 class CDatalogDlg : public CThreadDlg {
 public:
@@ -25,7 +28,9 @@ public:
     int DownloadDatalog(uint16_t code, int frameLength);
     // One request and its frames, with up to ten attempts. The records of a chunk are
     // handed on only once the chunk arrived whole (header, every record frame and the
-    // closing frame), so what a failed download keeps is an exact prefix of the log.
+    // closing frame), so what a failed download keeps is an exact prefix of the log. After
+    // a failure, a chunk is taken only when nothing follows its closing frame: frames of a
+    // given-up request that arrive late are never taken for a later request's.
     // Returns kPositionLost when a "next" request went unanswered.
     int DownloadChunk(uint16_t code, int frameLength, std::array<uint8_t, 2>& payload);
     void AdvanceChunk();

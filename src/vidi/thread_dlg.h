@@ -79,6 +79,15 @@ public:
     int Exchange(int attempts = 2);
     int WriteRequest();
     int ReadReply();
+    // Waits `ms` for input after the last frame of a reply. The instrument sends nothing
+    // unasked, so anything that arrives is the tail of a reply that came after frames of
+    // an earlier, given-up request were read in its place: true, and the line is dropped
+    // clean before the next request.
+    bool MoreInputArrives(int ms);
+    // A reply was given up (a read failed, a write was cut short) since ClearGivenUp():
+    // frames of that request may still be on their way.
+    bool ReplyGivenUp() const { return m_replyGivenUp; }
+    void ClearGivenUp() { m_replyGivenUp = false; }
 
     // --- progress and display (worker thread) ---
     void StepProgress();
@@ -151,6 +160,8 @@ protected:
 private:
     void Worker();
     void DrainStaleInput();
+    // Whether the reply's instrument ID (byte 2) answers the request's.
+    bool ReplyIdMatches() const;
 
     int m_templateId;
     const char* m_caption;
@@ -162,6 +173,7 @@ private:
     bool m_bounded = false; // the stall limit applies
     std::atomic<int> m_progressPos{0}, m_progressRange{30};
     bool m_lineDirty = false;
+    bool m_replyGivenUp = false;
     CInstrumentIdentity m_expected;
     CInstrumentIdentity m_found;
     bool m_otherInstrument = false;

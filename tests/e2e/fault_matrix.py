@@ -14,7 +14,12 @@ closing frame, the end of a log, and the requests of these. Each case runs `vidi
 
 The places are found from a fault-free run's wire trace, so the cases follow the profile.
 
-usage: fault_matrix.py VIDI VIDI_SIM PROFILE_DIR PROFILE [session|periodic|general ...]
+With `late`, the cases are instead frames sent late, from half a second to six seconds in
+steps, at the first, a middle and the last record of each log asked for: each download must
+end with exit 0 and the fault-free document (a frame that comes after its request was given
+up is never taken for a later request's).
+
+usage: fault_matrix.py VIDI VIDI_SIM PROFILE_DIR PROFILE [session|periodic|general|late ...]
 """
 import concurrent.futures
 import gzip
@@ -27,7 +32,9 @@ import tempfile
 import time
 
 VIDI, SIM, PROFILES, PROFILE = sys.argv[1:5]
-PARTS = set(sys.argv[5:]) or {"general", "session", "periodic"}
+LATE = "late" in sys.argv[5:]
+PARTS = set(sys.argv[5:]) - {"late"} or {"general", "session", "periodic"}
+LATE_MS = [500, 1000, 1500, 2000, 2500, 3000, 3500, 4000, 5000, 6000]
 TIMEOUT = 8            # --timeout of the downloads: seconds without progress
 JOBS = 4               # cases run side by side (they mostly wait on the line)
 REPLY_FAULTS = ["checksum", "nak", "truncate", "count", "delay", "class"]
@@ -104,7 +111,7 @@ def places(trace_path):
             else:
                 reply += 1
                 requests[-1][2].append(reply)
-    found = {"replies": {}, "requests": {}}
+    found = {"replies": {}, "requests": {}, "records": {}}
     general = [(i, q) for i, q in enumerate(requests) if q[0] not in LOGS and q[0] != "0117"]
     first_log = next((i for i, q in enumerate(requests) if q[0] in LOGS), len(requests))
     general = [(i, q) for i, q in general if i < first_log]
@@ -123,6 +130,9 @@ def places(trace_path):
             continue
         chunks = [(i, q) for i, q in groups if q[1].startswith("00") and q[1] != "00 00"]
         found["replies"][log + "-start"] = groups[0][1][2][0]
+        records = [n for _, q in groups for n in q[2][1:-1]]  # every record frame, in order
+        if records:
+            found["records"][log] = [records[0], records[len(records) // 2], records[-1]]
         found["requests"][log + "-start"] = groups[0][0] + 1
         found["replies"][log + "-end"] = groups[-1][1][2][0]
         if chunks:
@@ -188,6 +198,13 @@ def cases(found, full):
     return out
 
 
+def late_cases(found):
+    """A frame sent late, at each delay, at the first, a middle and the last record of each
+    log asked for: always recovered (exit 0)."""
+    return [(f"delay:{n}:{ms}", 0) for log, numbers in found["records"].items() if log in PARTS
+            for n in numbers for ms in LATE_MS]
+
+
 def main():
     root = tempfile.mkdtemp(prefix="vidi-faults-")
     failures = []
@@ -203,7 +220,8 @@ def main():
                 print(f"FAIL clean download: exit {code}\n{err}")
                 return 1
             clean = read_document(clean_path)
-            matrix = cases(places(os.path.join(root, "clean", "trace.txt")), PROFILE == "classU")
+            found = places(os.path.join(root, "clean", "trace.txt"))
+            matrix = late_cases(found) if LATE else cases(found, PROFILE == "classU")
         bound = 2 * clean_seconds + TIMEOUT + 20
 
         def run(index, spec, expected):
