@@ -171,12 +171,12 @@ int CThreadDlg::WriteRequest()
     return lastStatus = (r.count == 0 ? kWriteTimeout : kPartialWrite);
 }
 
-int CThreadDlg::ReadReply()
+int CThreadDlg::ReadReply(int timeoutMs)
 {
     if (!m_port) return lastStatus = kReadFileError;
     m_port->ClearError();
     reply.fill(0);
-    const CIoResult r = m_port->Read(reply.data(), static_cast<size_t>(expectedReplyLength));
+    const CIoResult r = m_port->Read(reply.data(), static_cast<size_t>(expectedReplyLength), timeoutMs);
     if (!r.ok) {
         bytesRead = static_cast<uint32_t>(r.count);
         m_lineDirty = m_replyGivenUp = true;

@@ -7,6 +7,7 @@
 #include "data/instrument_identity.h"
 #include "data/sentrova.h"
 #include "vidi/frame.h"
+#include "vidi/serial_port.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -78,7 +79,7 @@ public:
     // One request and its reply, with up to `attempts` tries (two in the protocol).
     int Exchange(int attempts = 2);
     int WriteRequest();
-    int ReadReply();
+    int ReadReply(int timeoutMs = kPortTimeoutMs);
     // Waits `ms` for input after the last frame of a reply. The instrument sends nothing
     // unasked, so anything that arrives is the tail of a reply that came after frames of
     // an earlier, given-up request were read in its place: true, and the line is dropped

@@ -351,6 +351,70 @@ TEST(Exchange, AReplyFromAnotherIdIsABadReply)
     }
 }
 
+// The simulator's instrument model behind the scripted port, with one datalog request
+// (counted from 1 over the log's requests) unanswered, or answered with a broken header.
+struct CLostRequest {
+    sim::CInstrumentModel model;
+    int lost = 0;
+    bool moveOn = false; // the instrument took the request (only its header is lost)
+    int requests = 0;
+
+    CLostRequest(int lostRequest, bool movesOn, bool alike) : lost(lostRequest), moveOn(movesOn)
+    {
+        for (int i = 0; i < 25; ++i)
+            model.periodic.push_back({static_cast<uint8_t>(alike ? 4 : i % 2 ? 6 : 4), 1, 0, static_cast<uint8_t>(alike ? 9 : i)});
+    }
+    std::vector<uint8_t> Answer(const std::vector<uint8_t>& request)
+    {
+        const uint16_t code = static_cast<uint16_t>(request[3] << 8 | request[4]);
+        const bool isLost = code == cmd::kReadPeriodic && ++requests == lost;
+        if (isLost && !moveOn) return {};
+        std::vector<uint8_t> out;
+        bool header = true;
+        for (const sim::CReplyData& r : model.Answer(code, request.data() + 5, static_cast<int>(request.size()) - 6)) {
+            auto frame = Reply(r.code, r.data, r.ack);
+            if (isLost && header) frame.back() ^= 0xFF; // the header arrives broken
+            out.insert(out.end(), frame.begin(), frame.end());
+            header = false;
+        }
+        return out;
+    }
+};
+
+TEST(Datalog, ALostNextRequestIsResumedFromTheLastChunkNotFromTheStart)
+{
+    // Requests of the periodic download: start {2,1} (1), {0,10} (2), {0,10} (3), {0,4} (4),
+    // {0,0} (5). Asked for its last chunk again, the instrument shows whether it moved on.
+    const struct {
+        int lost;
+        bool movesOn, alike, restarts;
+    } cases[] = {
+        {2, false, false, false}, {2, true, false, false}, // ten after one: told by the count
+        {4, false, false, false}, {4, true, false, false}, // the last chunk, four after ten
+        {4, true, true, false},                            // ... even when every record is alike
+        {3, true, false, false},  // ten after ten: new records show it moved on
+        // Ten after ten, answered with the ten taken: it stayed, or the next ten are the same
+        // records. No telling: the log is read again from its start (and is right).
+        {3, false, false, true}, {3, true, true, true},
+    };
+    for (const auto& c : cases) {
+        Fixture fx;
+        ASSERT_TRUE(fx.Open());
+        CLostRequest instrument(c.lost, c.movesOn, c.alike);
+        fx.state->responder = [&](const std::vector<uint8_t>& request) { return instrument.Answer(request); };
+        CSentrova record;
+        CRecordingHost host;
+        CPeriodicDlg dlg(fx.app);
+        const std::string what = "request " + std::to_string(c.lost) + (c.movesOn ? " taken" : " unanswered") + (c.alike ? ", alike" : "");
+        EXPECT_TRUE(dlg.RunTransfer(record, host)) << what;
+        EXPECT_EQ(dlg.Restarted(), c.restarts) << what;
+        const auto& copies = record.Buffer(BufferId::Periodic).Items();
+        ASSERT_EQ(copies.size(), 25u) << what;
+        for (size_t i = 0; i < copies.size(); ++i)
+            EXPECT_TRUE(std::equal(instrument.model.periodic[i].begin(), instrument.model.periodic[i].end(), copies[i].Data())) << what;
+    }
+}
+
 TEST(ThreadDlg, FailedFirstStepStillStampsTheRecord)
 {
     Fixture fx;
