@@ -201,7 +201,7 @@ bool CollectCompliance(CFleetRegister& reg, const CComplianceQuery& query, CComp
 bool CollectCompliance(const std::string& location, const CComplianceQuery& query, CCompliance& out, std::string& error)
 {
     CFleetRegister reg;
-    if (!reg.Open(location) || !CollectCompliance(reg, query, out)) {
+    if (!reg.OpenForReading(location) || !CollectCompliance(reg, query, out)) {
         error = reg.Error();
         return false;
     }

@@ -146,7 +146,7 @@ bool CFleetWindow::Refresh()
 {
     fleet::CFleetRegister reg;
     std::vector<fleet::CInstrumentStatus> rows;
-    if (!reg.Open(m_location) || !fleet::ListInstruments(reg, Now(), fleet::kDefaultCalibrationInterval, rows)) {
+    if (!reg.OpenForReading(m_location) || !fleet::ListInstruments(reg, Now(), fleet::kDefaultCalibrationInterval, rows)) {
         m_model->SetInstruments({});
         m_status->setText(QString("The fleet register cannot be read: %1").arg(QString::fromStdString(reg.Error())));
         return false;
