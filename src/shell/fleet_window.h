@@ -3,10 +3,12 @@
 // OSHA PEL any shift reached, worked out on a worker thread after the list shows);
 // sortable, filtered as one types or to the instruments over a limit, a double-click opens
 // the instrument's latest document, "Export CSV" writes the list as `vidi fleet list --csv`
-// does.
+// does, "Report..." asks for a period and shows the fleet compliance report of it in the
+// print preview.
 #pragma once
 
 #include "fleet/fleet_queries.h"
+#include "shell/report_commands.h"
 
 #include <QAbstractTableModel>
 #include <QSortFilterProxyModel>
@@ -83,6 +85,14 @@ public:
     bool WaitForExposure();
     // Writes the shown rows, in their order, to `path` as CSV.
     bool ExportCsv(const QString& path, QString& error) const;
+
+    // Report...: asks for the period (nothing on Cancel; default: the period dialog), then
+    // opens the report's print preview. Nothing when cancelled or the register cannot be read
+    // (said in a message box).
+    report::qt::CReportPreview* OnReport();
+    std::function<std::optional<CReportPeriod>(QWidget* parent)> askPeriod;
+    // Where Save PDF proposes the report (the Datafile Directory).
+    QString reportFolder;
 
     CFleetModel* Model() const { return m_model; }
     QSortFilterProxyModel* Proxy() const { return m_proxy; }
