@@ -53,7 +53,7 @@ CTable CalibrationTable(const CSentrova& record, const CReportOptions& options, 
 {
     CTable t;
     t.columns = {{"Sensor", 0.6}, {"Gas", 0.7}, {"Last Zero", 1.1}, {"Last Calibration", 1.2}};
-    if (spanTimes) t.columns.push_back({"Span Times", 1.1});
+    if (spanTimes) t.columns.push_back({"Span Times", 1.5});
     t.columns.insert(t.columns.end(), {{"Calibration Due", 1.2}, {"Status", 1.3}});
     t.emptyText = "The instrument reported no sensors.";
     const std::array<CSensorDates, 5> dates = SensorDates(record);

@@ -4,7 +4,6 @@
 #include "data/format.h"
 #include "views/datalog/session_wording.h"
 
-#include <cctype>
 
 namespace vidi::report {
 
@@ -96,14 +95,13 @@ CSection LogEventsSection(const CSentrova& record, std::optional<int> days, std:
             calibrationFails += e.failed;
         }
     }
-    std::string summary = bumps ? Plural(bumps, "bump test", "bump tests") + " (" + Format("%zu failed", bumpFails) + ")"
-                                : std::string("no bump test");
-    summary += ", " + (calibrations ? Plural(calibrations, "calibration event", "calibration events") + " (" +
-                                          Format("%zu failed", calibrationFails) + ")"
-                                    : std::string("no calibration event"));
-    summary[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(summary[0])));
-    summary += lastBump ? ". Last bump test " + TimeText(lastBump->time) + ": " + (lastBump->failed ? "failed." : "passed.")
-                        : std::string(". No bump test was recorded.");
+    const std::string calibrationText = calibrations ? Plural(calibrations, "calibration event", "calibration events") + " (" +
+                                                           Format("%zu failed", calibrationFails) + ")"
+                                                     : std::string("no calibration event");
+    const std::string summary =
+        lastBump ? Plural(bumps, "bump test", "bump tests") + " (" + Format("%zu failed", bumpFails) + "), " + calibrationText +
+                       ". Last bump test " + TimeText(lastBump->time) + ": " + (lastBump->failed ? "failed." : "passed.")
+                 : "No bump test was recorded; " + calibrationText + ".";
     section.blocks.emplace_back(CParagraph{summary, (bumpFails || calibrationFails) ? Mark::Alert
                                                     : lastBump ? Mark::None
                                                                : Mark::Caution});

@@ -159,6 +159,7 @@ private:
 
     void Section(const CSection& section)
     {
+        m_section = &section;
         if (section.newPage && m_y > Pt(40)) StartPage();
         if (!section.title.empty()) {
             const QFont f = Font(11, true);
@@ -332,10 +333,22 @@ private:
                 drawHeadings();
             } else if (h > Room()) {
                 StartPage();
+                Continued();
                 drawHeadings(); // a table that runs onto a new page repeats its heading rows
             }
             drawRow(cells, h, false);
         }
+    }
+
+    // Above a table continued on a new page: its section's title, so the page says what
+    // the rows are.
+    void Continued()
+    {
+        if (!m_section || m_section->title.empty()) return;
+        const QFont f = Font(9, true);
+        const double h = Metrics(f).height();
+        Text(QRectF(0, m_y, m_width, h), f, kMuted, Q(m_section->title + " (continued)"), Qt::AlignLeft | Qt::TextSingleLine);
+        m_y += h + Pt(3);
     }
 
     void Block(const CChart& chart)
@@ -436,6 +449,7 @@ private:
     QPainter* m_p;
     int m_pageCount;
     CMeasures& m_measures;
+    const CSection* m_section = nullptr;
     double m_dpi;
     double m_width, m_height;
     double m_y = 0;
