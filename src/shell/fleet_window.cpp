@@ -43,7 +43,7 @@ std::map<std::string, double> WorstOfLastDays(const std::string& location, std::
     std::map<std::string, double> worst;
     fleet::CFleetRegister reg;
     exposure::CLimitTableResult table = exposure::LoadLimitTable("osha");
-    if (!table.table || !reg.Open(location)) return worst;
+    if (!table.table || !reg.OpenForReading(location)) return worst;
     exposure::CExposureOptions options;
     options.limits = &*table.table;
     fleet::WorstExposure(reg, now - kExposureDays * 86400, now + 1, options, worst);
