@@ -41,8 +41,8 @@ def check(what, ok, detail=""):
         print("FAIL:", what, detail)
 
 
-def run(*args):
-    return subprocess.run([str(a) for a in args], capture_output=True, text=True, timeout=180, env=ENV)
+def run(*args, env=None):
+    return subprocess.run([str(a) for a in args], capture_output=True, text=True, timeout=180, env=dict(ENV, **(env or {})))
 
 
 def download(tmp, profile, name, faults=(), register=None):
@@ -161,6 +161,11 @@ def references(tmp):
     pdf = os.path.join(tmp, "letter.pdf")
     run(VIDI, "report", os.path.join(tmp, "classU.qvd"), "--output", pdf, "--page-size", "Letter")
     check("--page-size Letter", "612 x 792 pts (letter)" in run("pdfinfo", pdf).stdout)
+    # Without --page-size the paper follows the locale: Letter where it measures in US units.
+    for lang, size in [("en_US.UTF-8", "612 x 792 pts (letter)"), ("de_DE.UTF-8", "(A4)")]:
+        os.remove(pdf)
+        run(VIDI, "report", os.path.join(tmp, "classU.qvd"), "--output", pdf, env={"LC_ALL": lang, "LANG": lang})
+        check(f"the paper of the locale {lang}", size in run("pdfinfo", pdf).stdout, run("pdfinfo", pdf).stdout)
 
 
 # Session log frames (16 data bytes each): 2026-11-20 07:00, power on, a failed bump test,
@@ -203,6 +208,14 @@ def findings(tmp):
     check("the exposure summary names the results over a limit",
           any(re.search(r"^  \d+ of the results of \d+ shifts? are over a limit", l) for l in s.get("Exposure per Shift", [])))
     check("no incomplete-data note for a whole download", not any("Incomplete data" in l for l in s.get("Instrument", [])))
+    bumps = s.get("Bump Tests and Calibrations in the Session Log", [])
+    check("the failed bump test of the session log is in its section",
+          any(re.match(r"^  2026-11-20 \d\d:\d\d +Bump Test +Fail ", l) for l in bumps) and
+          any(l.startswith("  1 bump test (1 failed)") for l in bumps), "\n".join(bumps))
+    got = run(VIDI, "report", doc, "--kind", "calibration", "--output", out)
+    bumps = sections(open(out).read()).get("Bump Tests and Calibrations of the Last 90 Days", [])
+    check("... and in the calibration record's last 90 days",
+          any(re.match(r"^  2026-11-20 \d\d:\d\d +Bump Test +Fail ", l) for l in bumps), "\n".join(bumps))
 
     out = os.path.join(tmp, "partial.txt")
     got = run(VIDI, "report", partial, "--output", out)
