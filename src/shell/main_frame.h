@@ -18,6 +18,7 @@ class QToolBar;
 namespace vidi::shell {
 
 class CChildFrame;
+class CDockWindow;
 class CFleetWindow;
 class CCustomStatBar;
 class CVellApp;
@@ -43,6 +44,8 @@ public:
     void RebuildRecentFiles();
     // Window, Fleet: shows the Fleet window (made on first use, read afresh each time).
     CFleetWindow* ShowFleet();
+    // Window, Dock: the ports of the docking rack read at once (created on first use).
+    CDockWindow* ShowDock();
     // Closes every document window, asking about unsaved changes; false when cancelled.
     bool CloseAllDocuments();
     // The questions of File, Export Data (tests answer them).
@@ -92,6 +95,7 @@ private:
     QList<QAction*> m_documentActions;
     QMenu* m_fileMenu = nullptr;
     QPointer<CFleetWindow> m_fleet;
+    QPointer<CDockWindow> m_dock;
     QMenu* m_viewMenu = nullptr;
     QMenu* m_chartMenu = nullptr;
     QMenu* m_windowMenu = nullptr;
