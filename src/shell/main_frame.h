@@ -3,6 +3,7 @@
 #pragma once
 
 #include "shell/export_data.h"
+#include "shell/report_commands.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -46,6 +47,9 @@ public:
     CFleetWindow* ShowFleet();
     // Window, Dock: the ports of the docking rack read at once (created on first use).
     CDockWindow* ShowDock();
+    // File, Instrument Report...: the print preview of the active document's reports
+    // (nothing without a document).
+    report::qt::CReportPreview* OnInstrumentReport();
     // Closes every document window, asking about unsaved changes; false when cancelled.
     bool CloseAllDocuments();
     // The questions of File, Export Data (tests answer them).
