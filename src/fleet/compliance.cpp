@@ -160,19 +160,20 @@ bool Downloads(CFleetRegister& reg, const CComplianceQuery& q, std::vector<CFind
         f.name = Str(s.value(1));
         f.day = LocalDay(s.value(2).toLongLong());
         f.days = today - *f.day;
+        if (!s.value(3).isNull() && s.value(3).toInt() == 0) {
+            CFinding p = f;
+            p.kind = FindingKind::PartialDownload;
+            p.incompleteFlags = static_cast<uint32_t>(s.value(4).toLongLong());
+            partial.push_back(std::move(p));
+        }
         if (f.days >= q.staleDays) {
             f.kind = FindingKind::NotDownloaded;
-            stale.push_back(f);
-        }
-        if (!s.value(3).isNull() && s.value(3).toInt() == 0) {
-            f.kind = FindingKind::PartialDownload;
-            f.incompleteFlags = static_cast<uint32_t>(s.value(4).toLongLong());
-            partial.push_back(f);
+            stale.push_back(std::move(f));
         }
     }
     std::stable_sort(stale.begin(), stale.end(), [](const CFinding& a, const CFinding& b) { return a.days > b.days; });
-    out.insert(out.end(), stale.begin(), stale.end());
-    out.insert(out.end(), partial.begin(), partial.end());
+    out.insert(out.end(), std::make_move_iterator(stale.begin()), std::make_move_iterator(stale.end()));
+    out.insert(out.end(), std::make_move_iterator(partial.begin()), std::make_move_iterator(partial.end()));
     return true;
 }
 
@@ -194,7 +195,7 @@ bool CollectCompliance(CFleetRegister& reg, const CComplianceQuery& query, CComp
     if (!Calibration(reg, query, out.findings) || !FailedBumps(reg, query, out.findings) ||
         !UseWithoutBump(reg, query, names, out.findings) || !Exposures(reg, query, out.findings) || !Downloads(reg, query, downloads))
         return false;
-    out.findings.insert(out.findings.end(), downloads.begin(), downloads.end());
+    out.findings.insert(out.findings.end(), std::make_move_iterator(downloads.begin()), std::make_move_iterator(downloads.end()));
     return true;
 }
 

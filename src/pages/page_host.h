@@ -11,6 +11,9 @@ namespace vidi {
 class CSentrova;
 class IMessages;
 } // namespace vidi
+namespace vidi::views {
+struct CExposureSettings;
+}
 
 namespace vidi::pages {
 
@@ -30,6 +33,8 @@ public:
     // Runs `command` on the main window once the current command has finished.
     virtual void PostCommand(int command) = 0;
     virtual IMessages& Messages() = 0;
+    // The Exposure page's report options of this document (kept while it is open).
+    virtual views::CExposureSettings& ExposureSettings() = 0;
 };
 
 } // namespace vidi::pages
