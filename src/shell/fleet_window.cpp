@@ -43,7 +43,7 @@ std::map<std::string, double> WorstOfLastDays(const std::string& location, std::
     std::map<std::string, double> worst;
     fleet::CFleetRegister reg;
     exposure::CLimitTableResult table = exposure::LoadLimitTable("osha");
-    if (!table.table || !reg.Open(location)) return worst;
+    if (!table.table || !reg.OpenForReading(location)) return worst;
     exposure::CExposureOptions options;
     options.limits = &*table.table;
     fleet::WorstExposure(reg, now - kExposureDays * 86400, now + 1, options, worst);
@@ -226,7 +226,7 @@ bool CFleetWindow::Refresh()
 {
     fleet::CFleetRegister reg;
     std::vector<fleet::CInstrumentStatus> rows;
-    if (!reg.Open(m_location) || !fleet::ListInstruments(reg, Now(), fleet::kDefaultCalibrationInterval, rows)) {
+    if (!reg.OpenForReading(m_location) || !fleet::ListInstruments(reg, Now(), fleet::kDefaultCalibrationInterval, rows)) {
         m_model->SetInstruments({});
         ++m_exposureRun; // an earlier run's column is not for this list
         m_status->setText(QString("The fleet register cannot be read: %1").arg(QString::fromStdString(reg.Error())));

@@ -45,7 +45,14 @@ CExposurePageWidget::CExposurePageWidget(views::CExposurePage page, IPageHost& h
     // First the first row over a limit, else the first sensor row.
     int first = m_page.rows.empty() ? 0 : m_page.rows.front().row;
     if (!m_page.links.empty()) first = m_page.links.front().row;
-    if (!first || !ChartRow(first)) m_chart->Clear("No shift to chart");
+    if (!first || !ChartRow(first)) {
+        m_chart->Clear("No shift to chart");
+        return;
+    }
+    // The row charted is the row shown.
+    const QModelIndex index = m_grid->View()->model()->index(first - 1, views::kExGas - 1);
+    m_grid->View()->setCurrentIndex(index);
+    m_grid->View()->scrollTo(index, QAbstractItemView::PositionAtCenter);
 }
 
 bool CExposurePageWidget::ChartRow(int row)
