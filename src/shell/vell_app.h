@@ -3,6 +3,7 @@
 #pragma once
 
 #include "shell/access_codes.h"
+#include "shell/dock_settings.h"
 #include "shell/settings.h"
 #include "shell/transfer_host.h"
 #include "vidi/link_session.h"
@@ -66,6 +67,11 @@ public:
     CRecentFileList& RecentFiles() { return m_recent; }
     CMainFrame* MainFrame() const { return m_mainFrame.get(); }
     IMessages& Messages() { return *m_services.messages; }
+    // The serial port every link of the program uses (the Dock's ports too).
+    const PortFactory& LinkPortFactory() const { return m_services.portFactory; }
+    // The Dock window's ports and choices, kept in the settings store as they change.
+    CDockSettings ReadDock() const;
+    void WriteDock(const CDockSettings& dock) const;
     ITransferRunner& Transfers() { return *m_services.transfers; }
     // The frame around every operation that talks to the instrument.
     COperationRunner& Operations() { return *m_operations; }
