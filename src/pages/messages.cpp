@@ -1,5 +1,6 @@
 #include "pages/messages.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 
@@ -15,10 +16,16 @@ MsgAnswer CMessageBoxes::Show(const std::string& text, MsgIcon icon, MsgButtons 
     case MsgButtons::OkCancel: standard = QMessageBox::Ok | QMessageBox::Cancel; break;
     case MsgButtons::YesNo: standard = QMessageBox::Yes | QMessageBox::No; break;
     case MsgButtons::YesNoCancel: standard = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
+    case MsgButtons::SaveDontSaveCancel: standard = QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel; break;
+    case MsgButtons::OpenDiscard: standard = QMessageBox::Open | QMessageBox::Discard; break;
     }
     QMessageBox box(kIcons[static_cast<int>(icon)], QApplication::applicationDisplayName(),
                     QString::fromStdString(text), standard, QApplication::activeWindow());
+    if (buttons == MsgButtons::SaveDontSaveCancel) box.button(QMessageBox::Discard)->setText(QObject::tr("Don't Save"));
     switch (box.exec()) {
+    case QMessageBox::Save:
+    case QMessageBox::Open: return MsgAnswer::Yes;
+    case QMessageBox::Discard: return MsgAnswer::No;
     case QMessageBox::Yes: return MsgAnswer::Yes;
     case QMessageBox::No: return MsgAnswer::No;
     case QMessageBox::Cancel: return MsgAnswer::Cancel;

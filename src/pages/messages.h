@@ -9,7 +9,9 @@ class QWidget;
 namespace vidi {
 
 enum class MsgIcon { None, Information, Warning, Error, Question };
-enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
+// SaveDontSaveCancel answers Yes (Save), No (Don't Save) or Cancel; OpenDiscard answers
+// Yes (Open), No (Discard) or Cancel (the box closed without either).
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, SaveDontSaveCancel, OpenDiscard };
 enum class MsgAnswer { Ok, Cancel, Yes, No };
 
 class IMessages {

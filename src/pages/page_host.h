@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <string>
 
 namespace vidi {
 class CSentrova;
@@ -30,6 +31,10 @@ public:
     // Runs `command` on the main window once the current command has finished.
     virtual void PostCommand(int command) = 0;
     virtual IMessages& Messages() = 0;
+    // When the document has changes not saved to its file, asks `question` with Save /
+    // Don't Save / Cancel and saves on Save. False when the user cancels or the save did
+    // not happen; true at once when nothing is unsaved.
+    virtual bool OfferSave(const std::string& question) = 0;
 };
 
 } // namespace vidi::pages

@@ -35,7 +35,9 @@ public:
             answers.pop_front();
             return a;
         }
-        return buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoCancel ? MsgAnswer::No : MsgAnswer::Ok;
+        return buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoCancel || buttons == MsgButtons::SaveDontSaveCancel
+                   ? MsgAnswer::No
+                   : MsgAnswer::Ok;
     }
     std::vector<std::string> shown;
     std::vector<MsgIcon> icons;
