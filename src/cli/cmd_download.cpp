@@ -12,19 +12,6 @@
 #include <cstdlib>
 
 namespace vidi::cli {
-namespace {
-
-// "--timeout SECONDS": how long the download waits without progress before it stops.
-bool ParseTimeout(const std::string& text, int& seconds)
-{
-    char* end = nullptr;
-    const long v = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || v < 1 || v > 3600) return false;
-    seconds = static_cast<int>(v);
-    return true;
-}
-
-} // namespace
 
 int RunDownload(const Args& args)
 {
@@ -39,7 +26,7 @@ int RunDownload(const Args& args)
     const CRegisterChoice registerChoice = TakeRegisterOptions(reader, true);
     if (reader.Bad() || !reader.Rest().empty()) return UsageError("download");
     int timeoutSeconds = 60;
-    if (hasTimeout && !ParseTimeout(timeout, timeoutSeconds)) return UsageError("download", "--timeout takes 1 to 3600 seconds");
+    if (hasTimeout && !ParseTimeoutSeconds(timeout, timeoutSeconds)) return UsageError("download", "--timeout takes 1 to 3600 seconds");
     if (link.device.empty()) return UsageError("download", "--port DEVICE is required");
     if (!hasOutput || output.empty()) return UsageError("download", "--output FILE.qvd is required");
 

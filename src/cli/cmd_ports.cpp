@@ -1,5 +1,8 @@
-// vidi ports: the serial devices present on this machine.
+// vidi ports: the serial devices present on this machine, with the latency timer of USB
+// serial adapters (a high one is warned about).
 #include "cli/cli.h"
+
+#include "dock/port_health.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -55,7 +58,19 @@ int RunPorts(const Args& args)
         std::fprintf(stderr, "vidi: no serial devices found\n");
         return kExitOk;
     }
-    for (const std::string& f : found) std::printf("%s\n", f.c_str());
+    std::vector<std::string> warned;
+    for (const std::string& f : found) {
+        const dock::CPortHealth health = dock::ReadPortHealth(dock::TtyName(f));
+        if (!health.latencyMs) {
+            std::printf("%s\n", f.c_str());
+            continue;
+        }
+        std::printf("%s  latency timer %d ms%s\n", f.c_str(), *health.latencyMs, health.High() ? " (high)" : "");
+        if (health.High() && std::find(warned.begin(), warned.end(), health.tty) == warned.end()) {
+            warned.push_back(health.tty);
+            std::fprintf(stderr, "vidi: warning: %s\n", dock::LatencyWarning(health).c_str());
+        }
+    }
     return kExitOk;
 }
 

@@ -35,8 +35,9 @@ const CSubcommand kSubcommands[] = {
     {"incident", "every sensor's readings and the session events around one session event, as PNG, PDF or CSV",
      "FILE.qvd --event N [--minutes M] --output OUT.png|OUT.pdf|OUT.csv", RunIncident},
     {"ports", "list the serial devices present", "", RunPorts},
-    {"watch", "poll a serial device and download every new instrument into DIR until Ctrl+C",
-     "--port DEVICE --dir DIR [--session] [--periodic] [--trace FILE] [--register FILE|URI | --no-register]", RunWatch},
+    {"watch", "poll serial devices, all at once, and download every instrument put on them into DIR until Ctrl+C (--once: one each)",
+     "--port DEVICE|PATTERN [--port ...]... --dir DIR [--session] [--periodic] [--once] [--timeout SECONDS]\n"
+     "       [--trace FILE] [--register FILE|URI | --no-register]", RunWatch},
     {"fleet", "the fleet register: every instrument read, its calibrations, bump tests, events and readings",
      "import|list|due|events|readings|exposure|report [--register FILE|URI] ...\n"
      "       vidi fleet import DIR|FILES...\n"

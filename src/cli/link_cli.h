@@ -70,6 +70,10 @@ struct CLinkOptions {
     std::string trace;  // the file that gets every byte on the line; empty for none
     bool portGiven = false; // --port was on the command line (its value may be empty)
 };
+// "--timeout SECONDS": how long a download waits without progress before it stops (1 to
+// 3600). False when the text is not such a number.
+bool ParseTimeoutSeconds(const std::string& text, int& seconds);
+
 // Takes --port and --trace from `reader`.
 CLinkOptions TakeLinkOptions(CArgReader& reader);
 // The port factory (the termios port, traced when asked) and the settings for the

@@ -1,6 +1,8 @@
 // --port and --trace of the commands that talk to an instrument.
 #include "cli/link_cli.h"
 
+#include <cstdlib>
+
 namespace vidi::cli {
 
 CLinkOptions TakeLinkOptions(CArgReader& reader)
@@ -9,6 +11,15 @@ CLinkOptions TakeLinkOptions(CArgReader& reader)
     options.portGiven = reader.Option("--port", options.device);
     reader.Option("--trace", options.trace);
     return options;
+}
+
+bool ParseTimeoutSeconds(const std::string& text, int& seconds)
+{
+    char* end = nullptr;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || v < 1 || v > 3600) return false;
+    seconds = static_cast<int>(v);
+    return true;
 }
 
 bool MakeLink(const CLinkOptions& options, PortFactory& factory, CLinkSettings& settings)

@@ -13,5 +13,6 @@ list(APPEND VIDI_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/sensor_dates.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sentrova.cpp
   ${CMAKE_CURRENT_LIST_DIR}/session_datalog.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/spreadsheet_text.cpp
   ${CMAKE_CURRENT_LIST_DIR}/string_table.cpp
 )

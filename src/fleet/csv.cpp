@@ -1,5 +1,7 @@
 #include "fleet/csv.h"
 
+#include "data/spreadsheet_text.h"
+
 #include <charconv>
 
 namespace vidi::fleet {
@@ -8,8 +10,9 @@ std::string CsvField(const std::string& value, char delimiter) { return CsvField
 
 std::string CsvLine(const std::vector<std::string>& fields, char delimiter) { return CsvLine(fields, std::string(1, delimiter)); }
 
-std::string CsvField(const std::string& value, const std::string& delimiter)
+std::string CsvField(const std::string& raw, const std::string& delimiter)
 {
+    const std::string value = SpreadsheetSafe(raw); // a field a spreadsheet would run stays text
     bool quote = !value.empty() && (value.front() == ' ' || value.back() == ' ');
     if (value.find_first_of(delimiter) != std::string::npos) quote = true; // any of its characters: no field runs into it
     for (char c : value)

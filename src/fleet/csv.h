@@ -1,5 +1,7 @@
 // Tidy CSV: one header row, one record per line ("\n"), a field quoted only when it holds
 // the delimiter, a quote, a line break or leading/trailing blanks; quotes doubled inside.
+// A field a spreadsheet would take as a formula gets a leading apostrophe first
+// (data/spreadsheet_text.h).
 #pragma once
 
 #include <cstdio>

@@ -81,6 +81,8 @@ public:
     {
         return Instrument() && Download(path, sha256) && Sensors() && Current() && Readings(result) && Sessions(result);
     }
+    // Run stopped because the document was recorded by another program meanwhile.
+    bool RecordedMeanwhile() const { return m_recordedMeanwhile; }
 
 private:
     bool Instrument()
@@ -91,7 +93,12 @@ private:
                                 "VALUES (?,?,?,?,?,?,?,?,?,?,?) ON CONFLICT (serial) DO NOTHING"),
                  IdentityValues(true), "recording the instrument"))
             return false;
-        QSqlQuery* q = Execute(m_reg, QStringLiteral("SELECT id, last_download_time, last_bump_time FROM instrument WHERE serial = ?"),
+        // On PostgreSQL, where programs on several machines record at once, the instrument's
+        // row stays locked until this download is recorded: recordings of one instrument
+        // follow one another, each seeing the sessions and the newest download the one
+        // before recorded. (A SQLite register has one writer at a time anyway.)
+        const QString find = QStringLiteral("SELECT id, last_download_time, last_bump_time FROM instrument WHERE serial = ?");
+        QSqlQuery* q = Execute(m_reg, m_reg.GetEngine() == Engine::PostgreSQL ? find + QStringLiteral(" FOR UPDATE") : find,
                            {Big(m_f.serial)}, "finding the instrument");
         if (!q) return false;
         if (!q->next()) return m_reg.Fail(*q, "finding the instrument");
@@ -119,7 +126,8 @@ private:
             m_reg,
             QStringLiteral("INSERT INTO download (instrument_id, download_time, recorded_at, complete, incomplete_flags, document_path, "
                            "document_sha256, name, device_id, firmware, calibration_due_on, days_per_calibration, periodic_readings, "
-                           "atmospheric_readings, sessions, session_events) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?) RETURNING id"),
+                           "atmospheric_readings, sessions, session_events) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?) "
+                           "ON CONFLICT (document_sha256) DO NOTHING RETURNING id"),
             {Big(m_instrument), Big(m_f.downloadTime), Big(Now()),
              m_f.incompleteFlags ? QVariant(int(*m_f.incompleteFlags == 0)) : noFlags,
              m_f.incompleteFlags ? QVariant(int(*m_f.incompleteFlags)) : noFlags, Text(path), Text(sha256), Text(m_f.name),
@@ -127,7 +135,12 @@ private:
              Big(int64_t(m_f.atmospherics.size())), Big(int64_t(m_f.sessions.size())), Big(int64_t(m_f.eventCount))},
             "recording the download");
         if (!q) return false;
-        if (!q->next()) return m_reg.Fail(*q, "recording the download");
+        if (!q->next()) {
+            // Another program recorded this very document meanwhile.
+            q->finish();
+            m_recordedMeanwhile = true;
+            return false;
+        }
         m_download = q->value(0).toLongLong();
         q->finish();
         return true;
@@ -267,6 +280,7 @@ private:
     const CRecordFacts& m_f;
     int64_t m_instrument = 0, m_download = 0;
     bool m_newest = false, m_newerBump = false;
+    bool m_recordedMeanwhile = false;
 };
 
 std::string AbsolutePath(const std::string& path)
@@ -302,6 +316,10 @@ CImportResult ImportFacts(CFleetRegister& reg, const CRecordFacts& facts, const 
     }
     if (!importer.Run(path, sha256, result)) {
         reg.Rollback();
+        if (importer.RecordedMeanwhile()) {
+            result.ok = result.known = true;
+            return result;
+        }
         result = CImportResult{false, false, reg.Error(), facts.serialText};
         return result;
     }

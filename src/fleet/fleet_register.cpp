@@ -210,6 +210,13 @@ bool CFleetRegister::Migrate(int target)
     }
     if (!Begin()) return false;
     QSqlQuery q(Database());
+    // Programs that open an empty PostgreSQL register at the same moment would each create
+    // the tables (IF NOT EXISTS does not wait for the other): they take turns on a lock of
+    // this transaction, and the later one finds the schema made.
+    if (m_engine == Engine::PostgreSQL && !q.exec(QStringLiteral("SELECT pg_advisory_xact_lock(1986618473)"))) {
+        Rollback();
+        return Fail(q, "locking the schema");
+    }
     if (!q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)"))) {
         Rollback();
         return Fail(q, "creating the schema");

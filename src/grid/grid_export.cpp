@@ -1,12 +1,15 @@
 #include "grid/grid_export.h"
 
+#include "data/spreadsheet_text.h"
+
 #include <vector>
 
 namespace vidi::grid {
 namespace {
 
-void AppendCell(const std::string& value, std::string& out)
+void AppendCell(const std::string& raw, std::string& out)
 {
+    const std::string value = SpreadsheetSafe(raw); // a cell a spreadsheet would run stays text
     for (size_t i = 0; i < value.size(); ++i) {
         const char ch = value[i];
         if (ch == '\t') {

@@ -1,7 +1,8 @@
 // The text export of a page: every cell from (1,1) to the last row and column, one TAB
 // between the cells of a row, CR LF after every row. A line break inside a cell is
 // written as one blank and a TAB as a backslash and "t"; a bitmap cell gives its value;
-// cells hidden under a covered range give empty fields.
+// cells hidden under a covered range give empty fields. A cell a spreadsheet would take as
+// a formula ("=1+2", "@SUM(1)") is written with a leading apostrophe (data/spreadsheet_text.h).
 #pragma once
 
 #include "grid/grid.h"

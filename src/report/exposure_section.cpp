@@ -52,9 +52,10 @@ CSection ExposureSection(const CSentrova& record, const CReportOptions& options)
                                            ". Values in the sensor's units; under each, the limit it is held against (the ceiling under the peak) "
                                            "and the percentage of it reached."});
     CTable t;
-    t.columns = {{"Shift", 1.3},          {"Sensor", 0.9},          {"Sampled Minutes", 0.9, Align::Right},
-                 {"TWA", 1.0, Align::Right}, {"STEL", 1.0, Align::Right}, {"Peak", 1.0, Align::Right},
-                 {"Instrument Set Points", 1.7}, {"Notes", 2.0}};
+    // The results get room for "limit 50.0000 (12%)" on one line where the page allows.
+    t.columns = {{"Shift", 1.2},           {"Sensor", 0.8},           {"Sampled Minutes", 0.75, Align::Right},
+                 {"TWA", 1.35, Align::Right}, {"STEL", 1.35, Align::Right}, {"Peak", 1.35, Align::Right},
+                 {"Instrument Set Points", 1.5}, {"Notes", 1.6}};
     t.emptyText = "No shift with readings was found in the periodic log.";
     std::vector<std::string> sources;
     int overCount = 0;

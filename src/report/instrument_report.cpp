@@ -3,6 +3,7 @@
 #include "data/civil_time.h"
 #include "data/format.h"
 #include "report/exposure_section.h"
+#include "report/log_events_section.h"
 #include "report/report_charts.h"
 
 #include <cctype>
@@ -52,7 +53,7 @@ CTable CalibrationTable(const CSentrova& record, const CReportOptions& options, 
 {
     CTable t;
     t.columns = {{"Sensor", 0.6}, {"Gas", 0.7}, {"Last Zero", 1.1}, {"Last Calibration", 1.2}};
-    if (spanTimes) t.columns.push_back({"Span Times", 1.1});
+    if (spanTimes) t.columns.push_back({"Span Times", 1.5});
     t.columns.insert(t.columns.end(), {{"Calibration Due", 1.2}, {"Status", 1.3}});
     t.emptyText = "The instrument reported no sensors.";
     const std::array<CSensorDates, 5> dates = SensorDates(record);
@@ -168,6 +169,7 @@ CReport BuildInstrumentReport(const CSentrova& record, const CReportOptions& opt
 
     r.sections.push_back({"Sensors", WithoutUnreported(SensorTable(record)), false});
     r.sections.push_back({"Calibration", {CalibrationTable(record, options, false)}, false});
+    r.sections.push_back(LogEventsSection(record, std::nullopt, options.generated));
     r.sections.push_back({"Alarm Set Points", {AlarmTable(record)}, false});
     r.sections.push_back(ExposureSection(record, options));
 
@@ -188,6 +190,7 @@ CReport BuildCalibrationRecord(const CSentrova& record, const CReportOptions& op
     for (CParagraph& note : DataNotes(record)) instrument.blocks.emplace_back(std::move(note));
     r.sections.push_back(std::move(instrument));
     r.sections.push_back({"Calibration", {CalibrationTable(record, options, true)}, false});
+    r.sections.push_back(LogEventsSection(record, options.bumpHistoryDays, options.generated));
     r.sections.push_back({"Signature", {CParagraph{"I have checked the calibration and bump test records above."},
                                         CSignature{{"Name", "Signature", "Date"}}},
                           false});

@@ -19,7 +19,7 @@ struct CReportOptions {
     std::string author;         // who made it (document metadata)
     int defaultInterval = kDefaultCalibrationInterval; // when the instrument's own option is off
     int dueWithinDays = 30;     // "due soon" (amber) from this many days before the due date
-    int bumpHistoryDays = 90;   // bump tests of the calibration record: the days before the last transfer
+    int bumpHistoryDays = 90;   // bump tests of the calibration record: the days up to the report date
     // Exposure: the limit table shifts are compared with, the TWA method, Brief & Scala and
     // the gap that splits a shift.
     exposure::CLimitTable limits;

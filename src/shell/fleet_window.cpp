@@ -5,6 +5,7 @@
 #include "fleet/civil_time.h"
 #include "fleet/csv.h"
 #include "fleet/status_csv.h"
+#include "shell/report_period_dlg.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -122,6 +123,14 @@ CFleetWindow::CFleetWindow(std::string location, std::function<void(const QStrin
     auto* refresh = new QPushButton("&Refresh", this);
     auto* exportCsv = new QPushButton("Export &CSV...", this);
     exportCsv->setObjectName("exportCsv");
+    auto* report = new QPushButton("Re&port...", this);
+    report->setObjectName("fleetReport");
+    connect(report, &QPushButton::clicked, this, [this] { OnReport(); });
+    askPeriod = [](QWidget* parent) -> std::optional<CReportPeriod> {
+        CReportPeriodDlg dialog(Now(), parent);
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        return dialog.Period();
+    };
     connect(refresh, &QPushButton::clicked, this, [this] { Refresh(); });
     connect(exportCsv, &QPushButton::clicked, this, &CFleetWindow::OnExport);
     m_status = new QLabel(this);
@@ -134,6 +143,7 @@ CFleetWindow::CFleetWindow(std::string location, std::function<void(const QStrin
     top->addWidget(m_filter, 1);
     top->addWidget(refresh);
     top->addWidget(exportCsv);
+    top->addWidget(report);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(m_view, 1);
@@ -197,6 +207,16 @@ bool CFleetWindow::ExportCsv(const QString& path, QString& error) const
         return false;
     }
     return true;
+}
+
+report::qt::CReportPreview* CFleetWindow::OnReport()
+{
+    const std::optional<CReportPeriod> period = askPeriod(this);
+    if (!period) return nullptr;
+    QString error;
+    report::qt::CReportPreview* preview = OpenFleetReport(this, m_location, *period, reportFolder, error);
+    if (!preview) QMessageBox::warning(this, windowTitle(), QString("The fleet register cannot be read: %1").arg(error));
+    return preview;
 }
 
 void CFleetWindow::OnExport()

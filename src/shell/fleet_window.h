@@ -1,14 +1,17 @@
 // The Fleet window: every instrument of the fleet register with its calibration and bump
 // test status; sortable, filtered as one types, a double-click opens the instrument's
-// latest document, "Export CSV" writes the list as `vidi fleet list --csv` does.
+// latest document, "Export CSV" writes the list as `vidi fleet list --csv` does, "Report..."
+// asks for a period and shows the fleet compliance report of it in the print preview.
 #pragma once
 
 #include "fleet/fleet_queries.h"
+#include "shell/report_commands.h"
 
 #include <QAbstractTableModel>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -46,6 +49,14 @@ public:
     bool Refresh();
     // Writes the shown rows, in their order, to `path` as CSV.
     bool ExportCsv(const QString& path, QString& error) const;
+
+    // Report...: asks for the period (nothing on Cancel; default: the period dialog), then
+    // opens the report's print preview. Nothing when cancelled or the register cannot be read
+    // (said in a message box).
+    report::qt::CReportPreview* OnReport();
+    std::function<std::optional<CReportPeriod>(QWidget* parent)> askPeriod;
+    // Where Save PDF proposes the report (the Datafile Directory).
+    QString reportFolder;
 
     CFleetModel* Model() const { return m_model; }
     QSortFilterProxyModel* Proxy() const { return m_proxy; }

@@ -111,6 +111,10 @@ void CMainFrame::CreateActions()
             this, &CMainFrame::OnExportFile);
     connect(MakeAction("fileExportData", "Export &Data...", "", {}, "Save the periodic or session data log as a CSV file"),
             &QAction::triggered, this, &CMainFrame::OnExportData);
+    connect(MakeAction("fileReport", "Instrument &Report...", "", {},
+                       "Show the instrument report or the calibration and bump record of the active document, to print or "
+                       "save as PDF"),
+            &QAction::triggered, this, &CMainFrame::OnInstrumentReport);
     connect(MakeAction("fileExit", "E&xit", "", QKeySequence::Quit, "Quit the program"), &QAction::triggered, this,
             &QWidget::close);
     connect(MakeAction("editUndo", "&Undo", "", QKeySequence::Undo, "Undo the last action"), &QAction::triggered, this,
@@ -148,6 +152,7 @@ CFleetWindow* CMainFrame::ShowFleet()
     } else {
         m_fleet->Refresh();
     }
+    m_fleet->reportFolder = QString::fromStdString(m_app.Settings().defaultPath);
     m_fleet->show();
     m_fleet->raise();
     m_fleet->activateWindow();
@@ -176,7 +181,9 @@ void CMainFrame::CreateMenus()
     m_fileMenu->addAction(m_standard["fileExportData"]);
     m_fileMenu->addAction(m_standard["filePrint"]);
     m_fileMenu->addAction(m_standard["filePrintPreview"]);
-    m_documentActions << m_standard["fileExport"] << m_standard["fileExportData"] << m_standard["filePrint"] << m_standard["filePrintPreview"];
+    m_fileMenu->addAction(m_standard["fileReport"]);
+    m_documentActions << m_standard["fileExport"] << m_standard["fileExportData"] << m_standard["filePrint"] << m_standard["filePrintPreview"]
+                      << m_standard["fileReport"];
     m_recentSeparator = m_fileMenu->addSeparator();
     m_fileMenu->addSeparator();
     m_fileMenu->addAction(m_standard["fileExit"]);
@@ -547,6 +554,13 @@ void CMainFrame::OnExportData()
 {
     if (CChildFrame* child = ActiveChild(); child && child->Document().Record())
         ExportData(this, *child->Document().Record(), m_app.Settings(), m_app.Messages(), exportDataPrompts);
+}
+
+report::qt::CReportPreview* CMainFrame::OnInstrumentReport()
+{
+    CChildFrame* child = ActiveChild();
+    if (!child || !child->Document().Record()) return nullptr;
+    return OpenInstrumentReport(this, *child->Document().Record(), QString::fromStdString(m_app.Settings().defaultPath));
 }
 
 void CMainFrame::OnHelp() { ShowHelp(this, m_app.helpIndexPath, m_app.Messages()); }

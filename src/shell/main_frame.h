@@ -3,6 +3,7 @@
 #pragma once
 
 #include "shell/export_data.h"
+#include "shell/report_commands.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -43,6 +44,9 @@ public:
     void RebuildRecentFiles();
     // Window, Fleet: shows the Fleet window (made on first use, read afresh each time).
     CFleetWindow* ShowFleet();
+    // File, Instrument Report...: the print preview of the active document's reports
+    // (nothing without a document).
+    report::qt::CReportPreview* OnInstrumentReport();
     // Closes every document window, asking about unsaved changes; false when cancelled.
     bool CloseAllDocuments();
     // The questions of File, Export Data (tests answer them).

@@ -203,6 +203,14 @@ def findings(tmp):
     check("the exposure summary names the results over a limit",
           any(re.search(r"^  \d+ of the results of \d+ shifts? are over a limit", l) for l in s.get("Exposure per Shift", [])))
     check("no incomplete-data note for a whole download", not any("Incomplete data" in l for l in s.get("Instrument", [])))
+    bumps = s.get("Bump Tests and Calibrations in the Session Log", [])
+    check("the failed bump test of the session log is in its section",
+          any(re.match(r"^  2026-11-20 \d\d:\d\d +Bump Test +Fail ", l) for l in bumps) and
+          any(l.startswith("  1 bump test (1 failed)") for l in bumps), "\n".join(bumps))
+    got = run(VIDI, "report", doc, "--kind", "calibration", "--output", out)
+    bumps = sections(open(out).read()).get("Bump Tests and Calibrations of the Last 90 Days", [])
+    check("... and in the calibration record's last 90 days",
+          any(re.match(r"^  2026-11-20 \d\d:\d\d +Bump Test +Fail ", l) for l in bumps), "\n".join(bumps))
 
     out = os.path.join(tmp, "partial.txt")
     got = run(VIDI, "report", partial, "--output", out)

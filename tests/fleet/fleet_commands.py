@@ -225,50 +225,54 @@ def check_sqlite_failures(tmp, docs):
         sim.stop()
 
 
-def check_two_watchers(tmp):
-    register = os.path.join(tmp, "watch.sqlite")
+def check_two_watchers(tmp, label, register):
+    """Two `vidi watch` processes, two ports each, record into one register at once."""
+    names = ["classU", "duvane", "class4", "classD"]
     sims, watchers, dirs = [], [], []
     try:
-        for name in ["classU", "duvane"]:
-            sims.append(Sim(name, os.path.join(tmp, "w-" + name + ".port")))
-            d = os.path.join(tmp, "w-" + name)
+        for name in names:
+            sims.append(Sim(name, os.path.join(tmp, f"w-{label}-{name}.port")))
+        for half in (sims[:2], sims[2:]):
+            d = os.path.join(tmp, f"w-{label}-{len(dirs)}")
             os.mkdir(d)
             dirs.append(d)
-        for sim, d in zip(sims, dirs):
-            watchers.append(subprocess.Popen([VIDI, "watch", "--port", sim.port, "--dir", d, "--session", "--periodic",
-                                              "--register", register],
-                                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True))
-        deadline = time.time() + 120
-        recorded = []
-        while time.time() < deadline:
-            if all(os.listdir(d) for d in dirs) and os.path.exists(register):
-                listed = run("fleet", "list", "--csv", "--register", register)
-                recorded = rows_of(listed.stdout)[1:]
-                if len(recorded) == 2:
-                    break
-            time.sleep(0.5)
-        expect("two watchers: both instruments recorded", len(recorded) == 2, recorded)
-    finally:
-        for w in watchers:
-            w.send_signal(signal.SIGINT)
+            args = [VIDI, "watch", "--once", "--dir", d, "--session", "--periodic", "--register", register]
+            for sim in half:
+                args += ["--port", sim.port]
+            watchers.append(subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True))
         for w in watchers:
             try:
-                _, err = w.communicate(timeout=30)
-                expect("two watchers: no register warning", "fleet register" not in err, err)
+                _, err = w.communicate(timeout=180)
+                expect(f"{label} two watchers: exit 0", w.returncode == 0, (w.returncode, err))
+                expect(f"{label} two watchers: no register warning", "fleet register" not in err, err)
             except subprocess.TimeoutExpired:
                 w.kill()
-                failures.append("a watcher did not stop")
+                failures.append(f"{label}: a watcher did not end")
+    finally:
+        for w in watchers:
+            if w.poll() is None:
+                w.kill()
         for s in sims:
             s.stop()
-    # What the watchers recorded equals a fresh import of their documents.
-    fresh = os.path.join(tmp, "watch-fresh.sqlite")
+    recorded = rows_of(run("fleet", "list", "--csv", "--register", register).stdout)[1:]
+    expect(f"{label} two watchers: the four instruments recorded", len(recorded) == 4, recorded)
+    # Every download recorded once: importing the documents again adds nothing, and each
+    # instrument's readings equal those of a fresh import of its document.
+    fresh = os.path.join(tmp, f"watch-fresh-{label}.sqlite")
     run("fleet", "import", *dirs, "--register", fresh)
     again = run("fleet", "import", *dirs, "--register", register)
-    expect("two watchers: their documents are already recorded", " 0 recorded" in again.stdout, again.stdout)
-    for serial in ["01234567", "%08d" % profile("duvane")["serial"]]:
+    expect(f"{label} two watchers: their documents are already recorded", " 0 recorded" in again.stdout, again.stdout)
+    for name in names:
+        serial = "%08d" % profile(name)["serial"]
         a = run("fleet", "readings", serial, "--csv", "--register", register).stdout
         b = run("fleet", "readings", serial, "--csv", "--register", fresh).stdout
-        expect(f"two watchers: readings of {serial} complete", a == b and a.count("\n") > 1, (a.count("\n"), b.count("\n")))
+        expect(f"{label} two watchers: readings of {serial} complete", a == b and a.count("\n") > 1,
+               (a.count("\n"), b.count("\n")))
+    if label == "sqlite":
+        db = sqlite3.connect(register)
+        rows = db.execute("SELECT COUNT(*), COUNT(DISTINCT document_sha256) FROM download").fetchone()
+        db.close()
+        expect("sqlite two watchers: one download row per document", rows == (4, 4), rows)
 
 
 def main():
@@ -292,7 +296,10 @@ def main():
             print(f"checked {label}")
         check_sqlite_failures(tmp, docs)
         print("checked a corrupt and a busy register")
-        check_two_watchers(tmp)
+        check_two_watchers(tmp, "sqlite", os.path.join(tmp, "watch.sqlite"))
+        if uri:
+            empty_postgres(uri)
+            check_two_watchers(tmp, "postgresql", uri)
         print("checked two watchers")
     for f in failures[:40]:
         print("FAIL:", f)

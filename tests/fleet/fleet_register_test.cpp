@@ -20,7 +20,9 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <atomic>
 #include <fstream>
+#include <thread>
 
 namespace vidi::test {
 namespace {
@@ -185,6 +187,71 @@ TEST_P(FleetRegister, OverlappingDownloadsStoreEachReadingSessionAndEventOnce)
     EXPECT_EQ(list[0].lastDownload, later->lastTransferTime.ToTime());
     EXPECT_EQ(list[0].documentPath, "/fleet/later.qvd");
     EXPECT_EQ(list[0].daysSinceDownload, 2);
+}
+
+// Ports finishing at once and programs on several machines record at the same time, each
+// through its own connection: overlapping downloads of one instrument, the same document
+// twice, and other instruments. Every download is recorded once and nothing is lost.
+TEST_P(FleetRegister, DownloadsRecordedAtTheSameTimeAreEachRecordedOnce)
+{
+    EnsureQtCore();
+    {
+        CFleetRegister reg;
+        ASSERT_TRUE(reg.Open(m_location)) << reg.Error();
+    }
+    struct CJob {
+        std::unique_ptr<CSentrova> record;
+        std::string sha;
+    };
+    std::vector<CJob> jobs;
+    for (int day : {1, 3, 5, 8}) jobs.push_back({Sample(777, 300 + 100 * day, 60 + 12 * day, day), "of-777-day" + std::to_string(day)});
+    jobs.push_back({Sample(777, 1100, 156, 8), "of-777-day8"}); // the same document again
+    for (uint32_t serial : {901u, 902u, 903u}) jobs.push_back({Sample(serial, 200, 40), "of-" + std::to_string(serial)});
+    const CRecordFacts newest = CollectFacts(*jobs[3].record, 0u);
+
+    for (int round = 0; round < 3; ++round) {
+        if (round > 0) {
+            if (GetParam() == Engine::PostgreSQL) EmptyPostgres(m_location);
+            else std::filesystem::remove_all(m_dir), std::filesystem::create_directories(m_dir);
+            CFleetRegister reg;
+            ASSERT_TRUE(reg.Open(m_location)) << reg.Error();
+        }
+        std::atomic<int> waiting{int(jobs.size())};
+        std::vector<CImportResult> results(jobs.size());
+        std::vector<std::thread> threads;
+        for (size_t i = 0; i < jobs.size(); ++i)
+            threads.emplace_back([&, i] {
+                CFleetRegister reg;
+                if (!reg.Open(m_location)) {
+                    results[i].error = reg.Error();
+                    return;
+                }
+                for (--waiting; waiting > 0;) std::this_thread::yield(); // all start together
+                results[i] = ImportRecord(reg, *jobs[i].record, "/fleet/" + jobs[i].sha + ".qvd", jobs[i].sha, 0u);
+            });
+        for (std::thread& t : threads) t.join();
+        for (size_t i = 0; i < jobs.size(); ++i) EXPECT_TRUE(results[i].ok) << jobs[i].sha << ": " << results[i].error;
+
+        CFleetRegister reg;
+        ASSERT_TRUE(reg.Open(m_location)) << reg.Error();
+        EXPECT_EQ(Count(reg, "instrument"), 4);
+        EXPECT_EQ(Count(reg, "download"), 7);
+        QSqlQuery q(reg.Database());
+        ASSERT_TRUE(q.exec("SELECT COUNT(*) FROM reading r JOIN instrument i ON i.id = r.instrument_id WHERE i.serial = 777") && q.next());
+        EXPECT_EQ(q.value(0).toLongLong(), int64_t(newest.readings.size()));
+        ASSERT_TRUE(q.exec("SELECT COUNT(*), MAX(s.end_time) FROM session s JOIN instrument i ON i.id = s.instrument_id WHERE i.serial = 777") &&
+                    q.next());
+        EXPECT_EQ(q.value(0).toLongLong(), int64_t(newest.sessions.size()));
+        EXPECT_EQ(q.value(1).toLongLong(), int64_t(newest.sessions.back().end));
+        ASSERT_TRUE(q.exec("SELECT COUNT(*) FROM session_event e JOIN session s ON s.id = e.session_id "
+                           "JOIN instrument i ON i.id = s.instrument_id WHERE i.serial = 777") &&
+                    q.next());
+        EXPECT_EQ(q.value(0).toLongLong(), int64_t(newest.eventCount));
+        // The instrument's row shows its newest download, whichever finished last.
+        ASSERT_TRUE(q.exec("SELECT d.document_path FROM instrument i JOIN download d ON d.id = i.last_download_id WHERE i.serial = 777") &&
+                    q.next());
+        EXPECT_EQ(q.value(0).toString().toStdString(), "/fleet/of-777-day8.qvd");
+    }
 }
 
 TEST_P(FleetRegister, NextCalibrationFollowsTheInstrumentsOwnIntervalOrTheDefault)

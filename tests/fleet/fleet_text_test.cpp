@@ -34,6 +34,13 @@ TEST(FleetCsv, QuotesOnlyWhereNeeded)
     EXPECT_EQ(ExportDelimiter(";"), ";");
 }
 
+TEST(FleetCsv, AFormulaIsWrittenAsTextThenQuotedAsUsual)
+{
+    EXPECT_EQ(CsvLine({"=1+2", "-2.5", "+SUM(1)", "@A,B", "-2+3"}), "'=1+2,-2.5,'+SUM(1),\"'@A,B\",'-2+3\n");
+    EXPECT_EQ(CsvField("=HYPERLINK(\"x\")"), "\"'=HYPERLINK(\"\"x\"\")\"");
+    EXPECT_EQ(CsvField("\t=1", '\t'), "\"'\t=1\"");
+}
+
 TEST(FleetCsv, NumbersUseAPointAndTheShortestDigits)
 {
     EXPECT_EQ(CsvNumber(20.9), "20.9");

@@ -1,3 +1,4 @@
+#include "data/spreadsheet_text.h"
 #include "grid/grid.h"
 #include "grid/grid_export.h"
 #include "grid/layouts.h"
@@ -16,6 +17,32 @@ TEST(Grid, ExportWritesEveryCellWithTabsAndCrLf)
     g.SetValue(1, 3, "a\tb");
     g.SetValue(2, 2, "line1\nline2\r\nline3\rx");
     EXPECT_EQ(ExportText(g), "#BMP(\"ORDASKTITLE2\")\t\ta\\tb\r\n\tline1 line2 line3 x\t\r\n");
+}
+
+TEST(SpreadsheetText, AFieldThatWouldRunAsAFormulaGetsAnApostrophe)
+{
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"=1+2", "'=1+2"},         {"+SUM(1)", "'+SUM(1)"}, {"-2+3", "'-2+3"},   {"@SUM(1)", "'@SUM(1)"},
+        {"=CMD|'/C", "'=CMD|'/C"}, {"\tx", "'\tx"},       {"\r=1", "'\r=1"}, {"=", "'="},
+        {"-", "-"},                {"---", "---"},          {"-1e", "'-1e"},     {"+.", "'+."},
+        {"-inf", "'-inf"},         {"- 2", "'- 2"},         {"-2.5", "-2.5"},    {"+3", "+3"},
+        {"-.5", "-.5"},            {"1e-3", "1e-3"},        {"-2E+5", "-2E+5"},  {"20.9", "20.9"},
+        {"", ""},                  {"QUINT 7", "QUINT 7"},  {"a=b", "a=b"},      {" =1", " =1"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SpreadsheetSafe(c.in), c.out) << c.in;
+}
+
+TEST(Grid, ExportNeutralisesFormulasButKeepsNumbers)
+{
+    CGrid g(1, 4);
+    g.SetValue(1, 1, "=1+2");
+    g.SetValue(1, 2, "-12.5");
+    g.SetValue(1, 3, "\t@x");
+    g.SetValue(1, 4, "---");
+    EXPECT_EQ(ExportText(g), "'=1+2\t-12.5\t'\\t@x\t---\r\n");
 }
 
 TEST(Grid, ExportToAFolderThatDoesNotExistFails)

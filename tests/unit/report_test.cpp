@@ -5,6 +5,7 @@
 #include "page_fixtures.h"
 #include "report/fleet_report.h"
 #include "report/instrument_report.h"
+#include "report/log_events_section.h"
 #include "report/report_request.h"
 #include "report/text_render.h"
 #include "sim/sample_record.h"
@@ -190,6 +191,75 @@ TEST(InstrumentReport, ChartsKeepEveryPeakOfALongLogInFewPoints)
     EXPECT_GE(co->y.max, logged);
     EXPECT_FALSE(co->levels.empty()); // the alarm set points
     EXPECT_NE(co->summary.find("readings from"), std::string::npos);
+}
+
+// Session log frames: a time record (packed date and quarter minutes), then events.
+std::array<uint8_t, 16> TimeFrame(int year, int month, int day, int hour)
+{
+    const uint16_t packed = EncodePackedDate(year, month, day), quarters = uint16_t(hour * 240);
+    return {1, uint8_t(packed >> 8), uint8_t(packed), uint8_t(quarters >> 8), uint8_t(quarters)};
+}
+std::array<uint8_t, 16> Event(uint8_t kind, uint8_t detail) { return {0x20, kind, detail}; }
+
+TEST(InstrumentReport, BumpTestsAndCalibrationsAreReadFromTheSessionLog)
+{
+    CSentrova r = test::MakeRecord('U', 0, {{0, "CO"}, {1, "O2", 6}});
+    r.lastTransferTime = COleDateTime::FromTime(MakeLocalTime(2026, 11, 21, 9, 0, 0));
+    const CReportOptions options = At(2026, 12, 1);
+    const std::string none = "The document holds no session log, so its bump tests and calibrations are not known.";
+    EXPECT_EQ(Block<CParagraph>(FindSection(BuildInstrumentReport(r, options), "Bump Tests and Calibrations in the Session Log"))->text,
+              none);
+    EXPECT_EQ(Block<CParagraph>(FindSection(BuildCalibrationRecord(r, options), "Bump Tests and Calibrations of the Last 90 Days"))->text,
+              none);
+
+    for (const auto& f : {TimeFrame(2026, 8, 1, 7), std::array<uint8_t, 16>{0x10, 0, 4, 38, 100, 1}, Event(0x53, 1),
+                          Event(0x20, 1), // a battery event: neither
+                          TimeFrame(2026, 11, 20, 7), Event(0x53, 0), Event(0x51, 2), Event(0x52, 6), Event(0x50, 4), Event(0x50, 1)})
+        r.StoreReply(0x4012, f.data(), 16);
+
+    struct Row {
+        const char *time, *what, *result, *sensor;
+        Mark mark;
+    } expected[] = {
+        {"2026-08-01 07:00", "Bump Test", "Pass", "not recorded", Mark::None},
+        {"2026-11-20 07:00", "Bump Test", "Fail", "not recorded", Mark::Alert},
+        {"2026-11-20 07:00", "Calibration", "Span Update", "2 O2", Mark::None},
+        {"2026-11-20 07:00", "Calibration", "Span Fail", "6 (no such sensor)", Mark::Alert},
+        {"2026-11-20 07:00", "Calibration", "Calibration Zero Fail", "not recorded", Mark::Alert},
+        {"2026-11-20 07:00", "Calibration", "FAS OK", "not recorded", Mark::None},
+    };
+    const CReport report = BuildInstrumentReport(r, options);
+    const CSection* all = FindSection(report, "Bump Tests and Calibrations in the Session Log");
+    ASSERT_TRUE(Block<CTable>(all));
+    const auto& rows = Block<CTable>(all)->rows;
+    ASSERT_EQ(rows.size(), std::size(expected));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i][0].text, expected[i].time) << i;
+        EXPECT_EQ(rows[i][1].text, expected[i].what) << i;
+        EXPECT_EQ(rows[i][2].text, expected[i].result) << i;
+        EXPECT_EQ(rows[i][2].mark, expected[i].mark) << i;
+        EXPECT_EQ(rows[i][3].text, expected[i].sensor) << i;
+    }
+    EXPECT_EQ(Block<CParagraph>(all)->text,
+              "2 bump tests (1 failed), 4 calibration events (2 failed). Last bump test 2026-11-20 07:00: failed.");
+    EXPECT_EQ(Block<CParagraph>(all)->mark, Mark::Alert);
+
+    // The record for the audit file: the 90 days up to the report's date leave August out.
+    const CReport record = BuildCalibrationRecord(r, options);
+    const CSection* recent = FindSection(record, "Bump Tests and Calibrations of the Last 90 Days");
+    ASSERT_TRUE(Block<CTable>(recent));
+    EXPECT_EQ(Block<CTable>(recent)->rows.size(), 5u);
+    EXPECT_EQ(Block<CParagraph>(recent)->text, "From 2026-09-02 to 2026-12-01, the report date.");
+    EXPECT_EQ(Block<CParagraph>(recent, 1)->text.substr(0, 25), "1 bump test (1 failed), 4");
+
+    // A document transferred before those days cannot show them, and the record says so.
+    r.lastTransferTime = COleDateTime::FromTime(MakeLocalTime(2026, 8, 2, 9, 0, 0));
+    const CReport old = BuildCalibrationRecord(r, At(2027, 3, 1));
+    const CSection* none2 = FindSection(old, "Bump Tests and Calibrations of the Last 90 Days");
+    EXPECT_FALSE(Block<CTable>(none2));
+    EXPECT_EQ(Block<CParagraph>(none2, 1)->text, "The document was transferred on 2026-08-02 09:00, before these days: bump tests since "
+                                                  "then are not in it.");
+    EXPECT_EQ(Block<CParagraph>(none2, 2)->text, "No bump test or calibration was recorded in these days.");
 }
 
 TEST(TextRender, SectionsFieldsTablesAndSignature)

@@ -6,10 +6,10 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace vidi::report::qt {
 
@@ -62,12 +62,21 @@ QFont Font(double points, bool bold = false)
     return f;
 }
 
+// What the measuring pass found out about a table, so the painting pass does not lay its
+// text out again: the column edges, the wrap mode and the height of every row.
+struct CTableMeasure {
+    std::vector<double> x;
+    int wrap = Qt::TextWordWrap;
+    std::vector<double> headingHeights, rowHeights;
+};
+using CMeasures = std::unordered_map<const CTable*, CTableMeasure>;
+
 // One pass over the report: with a painter it paints, without one it only measures, so the
 // first pass counts the pages the second one numbers.
 class CLayout {
 public:
-    CLayout(const CReport& report, QPagedPaintDevice& device, QPainter* painter, int pageCount)
-        : m_report(report), m_device(device), m_p(painter), m_pageCount(pageCount),
+    CLayout(const CReport& report, QPagedPaintDevice& device, QPainter* painter, int pageCount, CMeasures& measures)
+        : m_report(report), m_device(device), m_p(painter), m_pageCount(pageCount), m_measures(measures),
           m_dpi(device.logicalDpiY() > 0 ? device.logicalDpiY() : 72), m_width(device.width()), m_height(device.height())
     {
     }
@@ -89,8 +98,10 @@ private:
 
     double TextHeight(const QFont& f, const QString& text, double width, int flags = Qt::TextWordWrap) const
     {
-        if (text.isEmpty()) return Metrics(f).height();
-        return Metrics(f).boundingRect(QRectF(0, 0, std::max(width, 1.0), 1e9), flags, text).height();
+        const QFontMetricsF m = Metrics(f);
+        // One line that fits (most table cells) is one line high, without laying it out.
+        if (text.isEmpty() || (!text.contains(QLatin1Char('\n')) && m.horizontalAdvance(text) <= width)) return m.height();
+        return m.boundingRect(QRectF(0, 0, std::max(width, 1.0), 1e9), flags, text).height();
     }
 
     void Text(const QRectF& r, const QFont& f, const QColor& c, const QString& text, int flags = Qt::TextWordWrap)
@@ -148,6 +159,7 @@ private:
 
     void Section(const CSection& section)
     {
+        m_section = &section;
         if (section.newPage && m_y > Pt(40)) StartPage();
         if (!section.title.empty()) {
             const QFont f = Font(11, true);
@@ -203,10 +215,18 @@ private:
     {
         const size_t n = t.columns.size();
         std::vector<double> least(n, 0);
+        const QFontMetricsF bodyMetrics = Metrics(body), boldMetrics = Metrics(bold);
+        // The widest word of a text (words split at blanks and line breaks).
         auto words = [&](size_t c, const std::string& text, const QFont& f) {
-            const QFontMetricsF m = Metrics(f);
-            for (const QString& w : Q(text).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
-                least[c] = std::max(least[c], m.horizontalAdvance(w) + 2 * padX + 1);
+            const QFontMetricsF& m = &f == &bold ? boldMetrics : bodyMetrics;
+            size_t start = 0;
+            while (start < text.size()) {
+                const size_t end = text.find_first_of(" \t\r\n", start);
+                const size_t stop = end == std::string::npos ? text.size() : end;
+                if (stop > start)
+                    least[c] = std::max(least[c], m.horizontalAdvance(QString::fromUtf8(text.data() + start, qsizetype(stop - start))) + 2 * padX + 1);
+                start = stop + 1;
+            }
         };
         for (const auto& row : t.groupHeadings)
             for (size_t c = 0; c < n && c < row.size(); ++c) words(c, row[c], bold);
@@ -239,28 +259,36 @@ private:
         if (n == 0) return;
         const QFont body = Font(8), bold = Font(8, true);
         const double padX = Pt(2.5), padY = Pt(1.8);
-        std::vector<double> widths = ColumnWidths(t, body, bold, padX);
-        double sum = 0;
-        for (double w : widths) sum += w;
-        // Words too long for any share of the page are broken where they meet the edge.
-        const int wrap = sum > m_width + 1 ? int(Qt::TextWrapAnywhere) : int(Qt::TextWordWrap);
-        std::vector<double> x(n + 1, 0);
-        for (size_t c = 0; c < n; ++c) x[c + 1] = x[c] + widths[c] * std::min(1.0, m_width / sum);
+        const double lineHeight = Metrics(body).height();
+        const auto known = m_measures.find(&t);
+        const bool measured = known != m_measures.end();
+        CTableMeasure& measure = measured ? known->second : m_measures[&t];
+        if (!measured) {
+            std::vector<double> widths = ColumnWidths(t, body, bold, padX);
+            double sum = 0;
+            for (double w : widths) sum += w;
+            // Words too long for any share of the page are broken where they meet the edge.
+            measure.wrap = sum > m_width + 1 ? int(Qt::TextWrapAnywhere) : int(Qt::TextWordWrap);
+            measure.x.assign(n + 1, 0);
+            for (size_t c = 0; c < n; ++c) measure.x[c + 1] = measure.x[c] + widths[c] * std::min(1.0, m_width / sum);
+        }
+        const std::vector<double>& x = measure.x;
+        const int wrap = measure.wrap;
 
-        auto flagsOf = [wrap](Align a) {
-            return wrap | (a == Align::Right ? Qt::AlignRight : a == Align::Centre ? Qt::AlignHCenter : Qt::AlignLeft);
-        };
+        auto alignOf = [](Align a) { return int(a == Align::Right ? Qt::AlignRight : a == Align::Centre ? Qt::AlignHCenter : Qt::AlignLeft); };
         auto rowHeight = [&](const std::vector<CCellText>& cells) {
-            double h = Metrics(body).height();
+            double h = lineHeight;
             for (size_t c = 0; c < n; ++c)
-                h = std::max(h, TextHeight(cells[c].bold ? bold : body, cells[c].text, x[c + 1] - x[c] - 2 * padX, cells[c].align));
+                h = std::max(h, TextHeight(cells[c].bold ? bold : body, cells[c].text, x[c + 1] - x[c] - 2 * padX, wrap | cells[c].align));
             return h + 2 * padY;
         };
         auto drawRow = [&](const std::vector<CCellText>& cells, double h, bool heading) {
             if (m_p && heading) m_p->fillRect(QRectF(0, m_y, m_width, h), kHeadingFill);
+            // A row of one line holds no text to wrap: it is drawn without laying out lines.
+            const int flags = h - 2 * padY > lineHeight * 1.01 ? wrap : int(Qt::TextSingleLine);
             for (size_t c = 0; c < n; ++c)
                 Text(QRectF(x[c] + padX, m_y + padY, x[c + 1] - x[c] - 2 * padX, h - 2 * padY), cells[c].bold ? bold : body,
-                     cells[c].colour, cells[c].text, cells[c].align);
+                     cells[c].colour, cells[c].text, flags | cells[c].align);
             Line(0, m_y + h, m_width, m_y + h, heading ? kRule : kGrid, heading ? 0.6 : 0.4);
             m_y += h;
         };
@@ -268,17 +296,18 @@ private:
         std::vector<std::vector<CCellText>> headings;
         for (const auto& row : t.groupHeadings) {
             std::vector<CCellText> cells;
-            for (size_t c = 0; c < n; ++c) cells.push_back({c < row.size() ? Q(row[c]) : QString(), kText, true, flagsOf(Align::Left)});
+            for (size_t c = 0; c < n; ++c) cells.push_back({c < row.size() ? Q(row[c]) : QString(), kText, true, alignOf(Align::Left)});
             headings.push_back(std::move(cells));
         }
         std::vector<CCellText> titles;
-        for (const CColumn& c : t.columns) titles.push_back({Q(c.title), kText, true, flagsOf(c.align)});
+        for (const CColumn& c : t.columns) titles.push_back({Q(c.title), kText, true, alignOf(c.align)});
         headings.push_back(std::move(titles));
-        std::vector<double> headingHeights;
+        if (!measured)
+            for (const auto& h : headings) measure.headingHeights.push_back(rowHeight(h));
         double headingTotal = 0;
-        for (const auto& h : headings) headingTotal += headingHeights.emplace_back(rowHeight(h));
+        for (double h : measure.headingHeights) headingTotal += h;
         auto drawHeadings = [&] {
-            for (size_t i = 0; i < headings.size(); ++i) drawRow(headings[i], headingHeights[i], true);
+            for (size_t i = 0; i < headings.size(); ++i) drawRow(headings[i], measure.headingHeights[i], true);
         };
 
         if (t.rows.empty()) {
@@ -289,24 +318,37 @@ private:
             m_y += h;
             return;
         }
-        bool first = true;
-        for (const auto& row : t.rows) {
-            std::vector<CCellText> cells;
+        if (!measured) measure.rowHeights.reserve(t.rows.size());
+        std::vector<CCellText> cells(n);
+        for (size_t r = 0; r < t.rows.size(); ++r) {
+            const auto& row = t.rows[r];
             for (size_t c = 0; c < n; ++c) {
                 const CValue v = c < row.size() ? row[c] : CValue();
-                cells.push_back({Q(v.text), MarkColour(v.mark), v.mark != Mark::None, flagsOf(t.columns[c].align)});
+                cells[c] = {Q(v.text), MarkColour(v.mark), v.mark != Mark::None, alignOf(t.columns[c].align)};
             }
-            const double h = rowHeight(cells);
-            if (first) {
+            if (!measured) measure.rowHeights.push_back(rowHeight(cells));
+            const double h = measure.rowHeights[r];
+            if (r == 0) {
                 NeedRoom(headingTotal + h);
                 drawHeadings();
-                first = false;
             } else if (h > Room()) {
                 StartPage();
+                Continued();
                 drawHeadings(); // a table that runs onto a new page repeats its heading rows
             }
             drawRow(cells, h, false);
         }
+    }
+
+    // Above a table continued on a new page: its section's title, so the page says what
+    // the rows are.
+    void Continued()
+    {
+        if (!m_section || m_section->title.empty()) return;
+        const QFont f = Font(9, true);
+        const double h = Metrics(f).height();
+        Text(QRectF(0, m_y, m_width, h), f, kMuted, Q(m_section->title + " (continued)"), Qt::AlignLeft | Qt::TextSingleLine);
+        m_y += h + Pt(3);
     }
 
     void Block(const CChart& chart)
@@ -406,6 +448,8 @@ private:
     QPagedPaintDevice& m_device;
     QPainter* m_p;
     int m_pageCount;
+    CMeasures& m_measures;
+    const CSection* m_section = nullptr;
     double m_dpi;
     double m_width, m_height;
     double m_y = 0;
@@ -416,11 +460,12 @@ private:
 
 int PaintReport(const CReport& report, QPagedPaintDevice& device)
 {
-    const int pages = CLayout(report, device, nullptr, 0).Run();
+    CMeasures measures;
+    const int pages = CLayout(report, device, nullptr, 0, measures).Run();
     QPainter painter;
     if (!painter.begin(&device)) return 0;
     painter.setRenderHint(QPainter::Antialiasing, true);
-    CLayout(report, device, &painter, pages).Run();
+    CLayout(report, device, &painter, pages, measures).Run();
     painter.end();
     return pages;
 }
