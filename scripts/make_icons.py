@@ -76,6 +76,9 @@ DRAWINGS = {
                    '<circle cx="16" cy="27" r="3" fill="#7b1d14"/>',
     "page_options": '<path d="%s" fill="#6b7a90" stroke="#2c3645" stroke-width="1.2"/>'
                     '<circle cx="16" cy="16" r="4.5" fill="#fff" stroke="#2c3645" stroke-width="1.2"/>' % GEAR,
+    "page_exposure": '<rect x="3" y="3" width="26" height="26" rx="2" fill="#fff" stroke="#3c4b64" stroke-width="1.6"/>'
+                     '<path d="M3 12h26" stroke="#c0392b" stroke-width="1.6" stroke-dasharray="3 2"/>'
+                     '<path d="M5 26l5-6 4 3 4-12 4 8 6-3" fill="none" stroke="#2f6fc7" stroke-width="2.2"/>',
 }
 
 SIZES = {"app": [32], "doc": [16], "key": [32]}

@@ -13,5 +13,7 @@ if cluster=$(scripts/pg_test_cluster.sh start); then
 else
   echo "warning: no PostgreSQL test cluster; the PostgreSQL tests of the fleet register will not run" >&2
 fi
-ctest --test-dir build --output-on-failure --timeout 300 -j "$(nproc)"
+# Most tests wait on a simulated serial link rather than on the processor, so twice as many
+# run at once as there are cores.
+ctest --test-dir build --output-on-failure --timeout 300 -j "$(( $(nproc) * 2 ))"
 

@@ -37,7 +37,7 @@ int RunFleetExposure(const Args& args)
         to = t;
     }
     fleet::CFleetRegister reg;
-    if (!reg.Open(choice.location)) {
+    if (!reg.OpenForReading(choice.location)) {
         std::fprintf(stderr, "vidi: %s\n", reg.Error().c_str());
         return kExitUnreadable;
     }

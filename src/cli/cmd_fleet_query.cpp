@@ -44,7 +44,7 @@ bool TakeDays(CArgReader& reader, const char* name, int& days, const char* sub, 
 // Opens the register for a query; prints the reason and returns false when it cannot.
 bool OpenRegister(const CRegisterChoice& choice, fleet::CFleetRegister& reg)
 {
-    if (reg.Open(choice.location)) return true;
+    if (reg.OpenForReading(choice.location)) return true;
     std::fprintf(stderr, "vidi: %s\n", reg.Error().c_str());
     return false;
 }

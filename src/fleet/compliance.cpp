@@ -106,21 +106,31 @@ bool UseWithoutBump(CFleetRegister& reg, const CComplianceQuery& q, const std::u
     if (!b.exec()) return reg.Fail(b, "finding the bump tests");
     while (b.next()) bumped.insert({b.value(0).toLongLong(), LocalDay(b.value(1).toLongLong())});
 
-    std::vector<CFinding> found;
+    // Ordered by day, then serial number, before the (large) findings are made.
+    struct CUse {
+        int64_t day;
+        const CName* name;
+        int64_t sessions;
+    };
+    static const CName kUnknown;
+    std::vector<CUse> uses;
     for (const auto& [key, sessions] : sessionsByDay) {
         if (bumped.count(key)) continue;
         const auto name = names.find(key.first);
-        CFinding f;
-        f.kind = FindingKind::UsedWithoutBump;
-        if (name != names.end()) f.serialText = name->second.serialText, f.name = name->second.name;
-        f.day = key.second;
-        f.count = sessions;
-        found.push_back(std::move(f));
+        uses.push_back({key.second, name != names.end() ? &name->second : &kUnknown, sessions});
     }
-    std::stable_sort(found.begin(), found.end(), [](const CFinding& a, const CFinding& b) {
-        return a.day != b.day ? *a.day < *b.day : a.serialText < b.serialText;
+    std::stable_sort(uses.begin(), uses.end(), [](const CUse& a, const CUse& b) {
+        return a.day != b.day ? a.day < b.day : a.name->serialText < b.name->serialText;
     });
-    out.insert(out.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
+    out.reserve(out.size() + uses.size());
+    for (const CUse& use : uses) {
+        CFinding& f = out.emplace_back();
+        f.kind = FindingKind::UsedWithoutBump;
+        f.serialText = use.name->serialText;
+        f.name = use.name->name;
+        f.day = use.day;
+        f.count = use.sessions;
+    }
     return true;
 }
 
@@ -160,19 +170,24 @@ bool Downloads(CFleetRegister& reg, const CComplianceQuery& q, std::vector<CFind
         f.name = Str(s.value(1));
         f.day = LocalDay(s.value(2).toLongLong());
         f.days = today - *f.day;
+        if (!s.value(3).isNull() && s.value(3).toInt() == 0) {
+            CFinding p = f;
+            p.kind = FindingKind::PartialDownload;
+            p.incompleteFlags = static_cast<uint32_t>(s.value(4).toLongLong());
+            partial.push_back(std::move(p));
+        }
         if (f.days >= q.staleDays) {
             f.kind = FindingKind::NotDownloaded;
-            stale.push_back(f);
-        }
-        if (!s.value(3).isNull() && s.value(3).toInt() == 0) {
-            f.kind = FindingKind::PartialDownload;
-            f.incompleteFlags = static_cast<uint32_t>(s.value(4).toLongLong());
-            partial.push_back(f);
+            stale.push_back(std::move(f));
         }
     }
-    std::stable_sort(stale.begin(), stale.end(), [](const CFinding& a, const CFinding& b) { return a.days > b.days; });
-    out.insert(out.end(), stale.begin(), stale.end());
-    out.insert(out.end(), partial.begin(), partial.end());
+    // Longest without a download first: the order is sorted as indices, the findings moved once.
+    std::vector<size_t> order(stale.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return stale[a].days > stale[b].days; });
+    out.reserve(out.size() + stale.size() + partial.size());
+    for (size_t i : order) out.push_back(std::move(stale[i]));
+    out.insert(out.end(), std::make_move_iterator(partial.begin()), std::make_move_iterator(partial.end()));
     return true;
 }
 
@@ -194,14 +209,15 @@ bool CollectCompliance(CFleetRegister& reg, const CComplianceQuery& query, CComp
     if (!Calibration(reg, query, out.findings) || !FailedBumps(reg, query, out.findings) ||
         !UseWithoutBump(reg, query, names, out.findings) || !Exposures(reg, query, out.findings) || !Downloads(reg, query, downloads))
         return false;
-    out.findings.insert(out.findings.end(), downloads.begin(), downloads.end());
+    out.findings.reserve(out.findings.size() + downloads.size());
+    out.findings.insert(out.findings.end(), std::make_move_iterator(downloads.begin()), std::make_move_iterator(downloads.end()));
     return true;
 }
 
 bool CollectCompliance(const std::string& location, const CComplianceQuery& query, CCompliance& out, std::string& error)
 {
     CFleetRegister reg;
-    if (!reg.Open(location) || !CollectCompliance(reg, query, out)) {
+    if (!reg.OpenForReading(location) || !CollectCompliance(reg, query, out)) {
         error = reg.Error();
         return false;
     }

@@ -66,7 +66,17 @@ bool ForEachExposureLog(CFleetRegister& reg, std::optional<std::time_t> from, st
 {
     std::map<int64_t, LineUp> lineUps;
     if (!ReadLineUps(reg, lineUps)) return false;
-    QString sql = QStringLiteral("SELECT i.serial_text, i.name, r.logged_at, r.download_id, r.average1, r.average2, r.average3, "
+    // The instruments' texts once each: the readings' query gives only the instrument's id
+    // (the database driver converts every column of every row it steps over).
+    std::map<int64_t, CExposureInstrument> instruments;
+    {
+        QSqlQuery i(reg.Database());
+        i.setForwardOnly(true);
+        if (!i.exec(QStringLiteral("SELECT id, serial_text, name FROM instrument"))) return reg.Fail(i, "reading the instruments");
+        while (i.next())
+            instruments[i.value(0).toLongLong()] = {i.value(1).toString().toStdString(), i.value(2).toString().toStdString()};
+    }
+    QString sql = QStringLiteral("SELECT r.instrument_id, r.logged_at, r.download_id, r.average1, r.average2, r.average3, "
                                  "r.average4, r.average5, r.peak1, r.peak2, r.peak3, r.peak4, r.peak5 "
                                  "FROM reading r JOIN instrument i ON i.id = r.instrument_id WHERE 1 = 1");
     if (from) sql += QStringLiteral(" AND r.logged_at >= ?");
@@ -80,6 +90,7 @@ bool ForEachExposureLog(CFleetRegister& reg, std::optional<std::time_t> from, st
     if (!q.exec()) return reg.Fail(q, "reading the readings");
 
     CExposureInstrument instrument;
+    int64_t instrumentId = -1;
     CExposureLog current;
     std::array<int, 5> channelOf{}; // channel index by sensor number - 1, -1 for none
     const LineUp* lineUp = nullptr;
@@ -92,34 +103,40 @@ bool ForEachExposureLog(CFleetRegister& reg, std::optional<std::time_t> from, st
         lineUp = nullptr;
     };
     static const LineUp kUnknown{};
+    int64_t downloadId = -1;
+    const LineUp* names = &kUnknown;
     while (q.next()) {
-        const std::string serial = q.value(0).toString().toStdString();
-        const auto it = lineUps.find(q.value(3).toLongLong());
-        const LineUp& names = it == lineUps.end() ? kUnknown : it->second;
-        if (serial != instrument.serialText || !lineUp || !SameGases(*lineUp, names)) {
+        const int64_t id = q.value(0).toLongLong();
+        const int64_t download = q.value(2).toLongLong();
+        if (download != downloadId) {
+            downloadId = download;
+            const auto it = lineUps.find(download);
+            names = it == lineUps.end() ? &kUnknown : &it->second;
+        }
+        if (id != instrumentId || !lineUp || (lineUp != names && !SameGases(*lineUp, *names))) {
             flush();
-            instrument.serialText = serial;
-            instrument.name = q.value(1).toString().toStdString();
-            current.serial = serial;
-            lineUp = &names;
+            instrumentId = id;
+            instrument = instruments[id];
+            current.serial = instrument.serialText;
+            lineUp = names;
             for (size_t k = 0; k < 5; ++k) {
                 channelOf[k] = -1;
-                if (names[k].gas.empty()) continue;
+                if ((*names)[k].gas.empty()) continue;
                 channelOf[k] = static_cast<int>(current.channels.size());
                 CExposureChannel c;
                 c.sensorNumber = static_cast<int>(k) + 1;
-                c.gas = names[k].gas;
-                c.units = names[k].units;
-                c.twaSetPoint = names[k].twa;
-                c.stelSetPoint = names[k].stel;
+                c.gas = (*names)[k].gas;
+                c.units = (*names)[k].units;
+                c.twaSetPoint = (*names)[k].twa;
+                c.stelSetPoint = (*names)[k].stel;
                 current.channels.push_back(std::move(c));
             }
         }
-        current.times.push_back(static_cast<std::time_t>(q.value(2).toLongLong()));
+        current.times.push_back(static_cast<std::time_t>(q.value(1).toLongLong()));
         for (size_t k = 0; k < 5; ++k) {
             if (channelOf[k] < 0) continue;
             CExposureChannel& c = current.channels[static_cast<size_t>(channelOf[k])];
-            const QVariant average = q.value(4 + static_cast<int>(k)), peak = q.value(9 + static_cast<int>(k));
+            const QVariant average = q.value(3 + static_cast<int>(k)), peak = q.value(8 + static_cast<int>(k));
             c.average.push_back(average.isNull() ? kAbsent : average.toDouble());
             c.peak.push_back(peak.isNull() ? kAbsent : peak.toDouble());
         }

@@ -8,6 +8,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QUrl>
 #include <QVariant>
 
 #include <atomic>
@@ -71,9 +72,10 @@ void CFleetRegister::Close()
     }
     QSqlDatabase::removeDatabase(QString::fromStdString(m_connection));
     m_open = false;
+    m_readOnly = false;
 }
 
-bool CFleetRegister::Connect(const std::string& location)
+bool CFleetRegister::Connect(const std::string& location, bool forReading)
 {
     Close();
     EnsureQtCore();
@@ -108,15 +110,35 @@ bool CFleetRegister::Connect(const std::string& location)
             return false;
         }
         const QFileInfo file(QString::fromStdString(where.sqlitePath));
-        if (!QDir().mkpath(file.absolutePath())) {
+        // A register is a regular file or a new path: a device, a pipe or a folder is not
+        // one, and SQLite would make its journal beside it ("/dev/null-journal").
+        if (file.exists() && !file.isFile()) {
+            m_error = m_display + " is not a register file (not a regular file)";
+            return false;
+        }
+        // A register the program may not change (a read-only file or folder) is still read:
+        // queries open it read-only. In a folder nobody can write, no other program can
+        // change the file either (every write needs a journal beside it), so SQLite may
+        // read it without its shared-memory file.
+        const QFileInfo folder(file.absolutePath());
+        const bool readOnly = forReading && file.exists() && (!file.isWritable() || !folder.isWritable());
+        if (!readOnly && !QDir().mkpath(file.absolutePath())) {
             m_error = "cannot create the folder " + file.absolutePath().toStdString();
             return false;
         }
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(file.absoluteFilePath());
         // Writers of other processes (a second `vidi watch`, the desktop program) are waited
         // for instead of failing at once.
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_busyMs));
+        QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_busyMs);
+        if (readOnly) {
+            QString uri = QUrl::fromLocalFile(file.absoluteFilePath()).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=ro");
+            if (!folder.isWritable()) uri += QStringLiteral("&immutable=1");
+            db.setDatabaseName(uri);
+            options += QStringLiteral(";QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI");
+        } else {
+            db.setDatabaseName(file.absoluteFilePath());
+        }
+        db.setConnectOptions(options);
         if (!db.open()) {
             m_error = "cannot open " + m_display + ": " + SqlError(db.lastError());
             return false;
@@ -124,27 +146,60 @@ bool CFleetRegister::Connect(const std::string& location)
         QSqlQuery q(db);
         // WAL lets readers go on while one process writes; the first statement also tells a
         // file that is not a database.
-        if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !q.next()) {
+        const QString first = readOnly ? QStringLiteral("PRAGMA schema_version") : QStringLiteral("PRAGMA journal_mode=WAL");
+        if (!q.exec(first) || !q.next()) {
             m_error = "cannot use " + m_display + ": " + SqlError(q.lastError());
             return false;
         }
-        q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        m_readOnly = readOnly;
+        if (!readOnly) q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
         q.exec(QStringLiteral("PRAGMA foreign_keys=ON"));
     }
     m_open = true;
     return true;
 }
 
-bool CFleetRegister::OpenUnmigrated(const std::string& location) { return Connect(location); }
+bool CFleetRegister::OpenUnmigrated(const std::string& location) { return Connect(location, false); }
 
 bool CFleetRegister::Open(const std::string& location)
 {
-    if (!Connect(location)) return false;
+    if (!Connect(location, false)) return false;
     if (!Migrate()) {
         Close();
         return false;
     }
     return true;
+}
+
+bool CFleetRegister::OpenForReading(const std::string& location)
+{
+    if (!Connect(location, true)) return false;
+    if (!m_readOnly) {
+        if (Migrate()) return true;
+        Close();
+        return false;
+    }
+    const int version = CheckedSchemaVersion();
+    if (version == kSchemaVersion) return true;
+    if (version >= 0)
+        m_error = m_display + " cannot be changed and was made by " +
+                  (version > kSchemaVersion ? "a newer" : "an older") + " version of the program (schema " +
+                  std::to_string(version) + ", this program knows " + std::to_string(kSchemaVersion) + ")";
+    Close();
+    return false;
+}
+
+int CFleetRegister::CheckedSchemaVersion()
+{
+    QSqlQuery q(Database());
+    if (!q.exec(QStringLiteral("SELECT COUNT(*), MAX(version) FROM schema_version")) || !q.next()) return 0;
+    const int rows = q.value(0).toInt();
+    if (rows > 1) {
+        m_error = m_display + " is damaged: its schema version table holds " + std::to_string(rows) +
+                  " rows instead of one; nothing was written to it";
+        return -1;
+    }
+    return rows == 0 ? 0 : q.value(1).toInt();
 }
 
 bool CFleetRegister::Fail(const QSqlQuery& query, const char* what)
@@ -197,9 +252,9 @@ bool CFleetRegister::Migrate(int target)
     {
         // Most opens find the schema current: they read it without taking the write lock,
         // so they go on while another process writes.
-        QSqlQuery probe(Database());
-        if (probe.exec(QStringLiteral("SELECT version FROM schema_version")) && probe.next()) {
-            const int version = probe.value(0).toInt();
+        const int version = CheckedSchemaVersion();
+        if (version < 0) return false;
+        if (version > 0) {
             if (version > kSchemaVersion) {
                 m_error = m_display + " was made by a newer version of the program (schema " + std::to_string(version) +
                           ", this program knows " + std::to_string(kSchemaVersion) + ")";
@@ -232,6 +287,11 @@ bool CFleetRegister::Migrate(int target)
     }
     if (q.next()) {
         version = q.value(0).toInt();
+        if (q.next()) {
+            Rollback();
+            m_error = m_display + " is damaged: its schema version table holds more than one row; nothing was written to it";
+            return false;
+        }
     } else if (!q.exec(QStringLiteral("INSERT INTO schema_version (version) VALUES (0)"))) {
         Rollback();
         return Fail(q, "creating the schema");

@@ -29,8 +29,14 @@ public:
     // postgresql:// URI, register_location.h) and migrates it to the current schema. False
     // with Error() set when it cannot be opened, is damaged, or was made by a newer program.
     bool Open(const std::string& location);
+    // Opens for queries: as Open, except that a SQLite register the program may not change
+    // (a read-only file, or a file in a read-only folder) is opened read-only and must hold
+    // the current schema.
+    bool OpenForReading(const std::string& location);
     // Opens without migrating (tests of the migrations).
     bool OpenUnmigrated(const std::string& location);
+    // The register was opened read-only (OpenForReading).
+    bool ReadOnly() const { return m_readOnly; }
     // How long a SQLite writer waits for another one to finish (default 15 s); set before Open.
     void SetBusyTimeout(int milliseconds) { m_busyMs = milliseconds; }
     bool IsOpen() const;
@@ -64,7 +70,10 @@ public:
     void SetError(const std::string& error) { m_error = error; }
 
 private:
-    bool Connect(const std::string& location);
+    bool Connect(const std::string& location, bool forReading);
+    // The stored schema version (0 for none); -1 with Error() set when the version table
+    // holds more than one row (a damaged register, never written to).
+    int CheckedSchemaVersion();
 
     std::map<std::string, std::unique_ptr<QSqlQuery>> m_statements;
 
@@ -74,6 +83,7 @@ private:
     Engine m_engine = Engine::SQLite;
     bool m_open = false;
     int m_busyMs = 15000;
+    bool m_readOnly = false;
 };
 
 // Makes sure a Qt core application object exists (the SQL drivers are plugins that need

@@ -41,15 +41,38 @@ bool SafeValue(const QString& v)
     return true;
 }
 
+// The scheme of a URI ("name:" before any '/', RFC 3986: a letter, then letters, digits,
+// '+', '-' or '.'), or empty when `text` does not begin with one.
+std::string UriScheme(const std::string& text)
+{
+    const size_t colon = text.find(':');
+    if (colon == std::string::npos || colon == 0 || text.find('/') < colon) return {};
+    const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    if (!letter(text[0])) return {};
+    for (size_t i = 1; i < colon; ++i) {
+        const char c = text[i];
+        if (!letter(c) && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '.') return {};
+    }
+    return text.substr(0, colon);
+}
+
 } // namespace
 
 bool ParseRegisterLocation(const std::string& text, CRegisterLocation& out, std::string& error)
 {
     out = {};
     const QString s = QString::fromStdString(text);
-    if (!s.startsWith(u"postgresql://") && !s.startsWith(u"postgres://")) {
+    // Schemes are case-insensitive: "POSTGRESQL://" is as much a connection URI as the usual
+    // spelling, and is never taken for a folder named after it (its password on disk).
+    if (!s.startsWith(u"postgresql://", Qt::CaseInsensitive) && !s.startsWith(u"postgres://", Qt::CaseInsensitive)) {
         if (text.empty()) {
             error = "no register file given";
+            return false;
+        }
+        if (const std::string scheme = UriScheme(text); !scheme.empty()) {
+            error = "'" + scheme + ":...' looks like a URI, not a register file: a PostgreSQL register is named " +
+                    "postgresql://[user@]host[:port]/database; a file whose name holds a colon is named with its folder " +
+                    "(./NAME)";
             return false;
         }
         out.sqlitePath = text;

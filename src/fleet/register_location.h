@@ -26,9 +26,10 @@ std::string DefaultRegisterPath();
 std::string ChooseRegister(const std::string& option);
 
 // Parses a location: "postgresql://[user@][host][:port]/database[?key=value&...]" (also
-// "postgres://") or a file path. The URI keys allowed are libpq's service, sslmode,
-// sslrootcert, sslcert, sslkey, connect_timeout, application_name, host and
-// target_session_attrs. False with `error` set for a password, an unknown key or a value
+// "postgres://", the scheme in any case) or a file path. A file path that begins like a URI
+// (a scheme and ':' before any '/', such as "postgresql:db") is refused.
+// The URI keys allowed are libpq's service, sslmode, sslrootcert, sslcert, sslkey,
+// connect_timeout, application_name, host and target_session_attrs. False with `error` set for a password, an unknown key or a value
 // that could change the connection string.
 bool ParseRegisterLocation(const std::string& text, CRegisterLocation& out, std::string& error);
 

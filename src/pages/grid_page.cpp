@@ -1,6 +1,8 @@
 #include "pages/grid_page.h"
 
 #include "data/sentrova.h"
+#include "exposure/exposure_record.h"
+#include "pages/exposure/incident_view.h"
 #include "grid/qt/export_file.h"
 #include "grid/qt/grid_printer.h"
 #include "grid/qt/grid_view.h"
@@ -70,14 +72,42 @@ void CGridPage::ReportOptions(QWidget* parent)
     if (RunReportOptions(*dialog)) m_host->PostCommand(m_command);
 }
 
+void CGridPage::SetAlarmRows(std::vector<views::CSessionEventRow> rows, IPageHost* host)
+{
+    m_alarmRows = std::move(rows);
+    m_host = host;
+    if (!m_alarmRows.empty())
+        connect(m_view, &QAbstractItemView::activated, this, [this](const QModelIndex& index) { OpenAlarmIncident(index.row() + 1); });
+}
+
+bool CGridPage::OpenAlarmIncident(int row)
+{
+    if (!m_host) return false;
+    for (const views::CSessionEventRow& alarm : m_alarmRows) {
+        if (alarm.row != row) continue;
+        CSentrova& record = m_host->Record();
+        auto log = std::make_shared<exposure::CExposureLog>(exposure::ExposureLogOf(record));
+        const int number = alarm.number;
+        ShowIncident(
+            [&record, log, number](int minutes) {
+                return exposure::EventIncident(record, *log, number, minutes).value_or(exposure::CIncident{});
+            },
+            m_host->DocumentTitle(), window());
+        return true;
+    }
+    return false;
+}
+
 QWidget* MakeGridPage(int command, IPageHost& host, QWidget* parent)
 {
     const views::CPageRow* row = views::FindPage(command);
     if (!row || !row->build) return nullptr;
     CBusyCursor busy;
     const CSentrova& record = host.Record();
-    auto* page = new CGridPage(row->build(host.Record(), host.AccessFlags()).grid, host.DocumentTitle(), parent);
+    views::CPageContent content = row->build(host.Record(), host.AccessFlags());
+    auto* page = new CGridPage(std::move(content.grid), host.DocumentTitle(), parent);
     page->SetReportOptions(command, &host);
+    page->SetAlarmRows(std::move(content.alarmRows), &host);
     // "p%08d-<page>" in the Datafile Directory (the current directory).
     const int serial = static_cast<int>(record.general.serialNumber);
     const QString base = QDir::current().filePath(QString::asprintf("p%08d-%s", serial, row->name));

@@ -7,6 +7,7 @@
 #include "grid/qt/grid_printer.h"
 #include "pages/page_factory.h"
 #include "pages/report_options/report_options.h"
+#include "views/datalog/session_page.h"
 
 #include <QWidget>
 
@@ -40,6 +41,12 @@ public:
     bool HasReportOptions() const override;
     void ReportOptions(QWidget* parent) override;
 
+    // The Session Data Log page: a double-click on an alarm event's row opens the incident
+    // view around it.
+    void SetAlarmRows(std::vector<views::CSessionEventRow> rows, IPageHost* host);
+    // Opens the incident view of the alarm on grid row `row`; false when the row shows none.
+    bool OpenAlarmIncident(int row);
+
     const grid::CGrid& Grid() const { return m_grid; }
     grid::CGridView* View() const { return m_view; }
 
@@ -50,6 +57,7 @@ private:
     grid::CGridView* m_view;
     int m_command = 0;
     IPageHost* m_host = nullptr;
+    std::vector<views::CSessionEventRow> m_alarmRows;
 };
 
 // The widget maker of a read-only grid page: builds the page's grid with the builder of

@@ -12,6 +12,9 @@ namespace vidi {
 class CSentrova;
 class IMessages;
 } // namespace vidi
+namespace vidi::views {
+struct CExposureSettings;
+}
 
 namespace vidi::pages {
 
@@ -35,6 +38,8 @@ public:
     // Don't Save / Cancel and saves on Save. False when the user cancels or the save did
     // not happen; true at once when nothing is unsaved.
     virtual bool OfferSave(const std::string& question) = 0;
+    // The Exposure page's report options of this document (kept while it is open).
+    virtual views::CExposureSettings& ExposureSettings() = 0;
 };
 
 } // namespace vidi::pages

@@ -2,6 +2,7 @@
 // its row here when its widget is ready; until then the page shows its title.
 #include "pages/alarms/alarm_page.h"
 #include "pages/charts/chart_page_widget.h"
+#include "pages/exposure/exposure_page_widget.h"
 #include "pages/grid_page.h"
 #include "pages/options/options_page.h"
 #include "pages/page_factory.h"
@@ -20,6 +21,7 @@ const CPageWidgetRow kPageWidgets[] = {
     {views::kPagePeriodic, MakeGridPage},
     {views::kPageSession, MakeGridPage},
     {views::kPageCharts, MakeChartPage},
+    {views::kPageExposure, MakeExposurePage},
     {views::kPageAlarms, MakeAlarmPage},
     {views::kPageOptions, MakeOptionsPage},
 };

@@ -7,6 +7,7 @@
 #include "pages/instrument_host.h"
 #include "pages/page_host.h"
 #include "shell/transfer_runner.h"
+#include "views/exposure/exposure_page.h"
 #include "views/page_registry.h"
 
 #include <QString>
@@ -67,6 +68,7 @@ public:
     void PostCommand(int command) override;
     IMessages& Messages() override;
     bool OfferSave(const std::string& question) override;
+    views::CExposureSettings& ExposureSettings() override { return m_exposureSettings; }
     // What a page that talks to the instrument may ask of its window.
     CPortManager& Link() override;
     pages::RunResult RunOnInstrument(CThreadDlg& transfer) override;
@@ -111,6 +113,7 @@ private:
     QVBoxLayout* m_pageLayout = nullptr;
     QWidget* m_page = nullptr;
     int m_currentPage = 0;
+    views::CExposureSettings m_exposureSettings;
     bool m_pageListRefreshed = false;
     bool m_splitterSized = false;
 };

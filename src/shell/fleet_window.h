@@ -1,19 +1,27 @@
 // The Fleet window: every instrument of the fleet register with its calibration and bump
-// test status; sortable, filtered as one types, a double-click opens the instrument's
-// latest document, "Export CSV" writes the list as `vidi fleet list --csv` does, "Report..."
-// asks for a period and shows the fleet compliance report of it in the print preview.
+// test status and its worst exposure of the last 30 days (the largest percentage of an
+// OSHA PEL any shift reached, worked out on a worker thread after the list shows);
+// sortable, filtered as one types or to the instruments over a limit, a double-click opens
+// the instrument's latest document, "Export CSV" writes the list as `vidi fleet list --csv`
+// does, "Report..." asks for a period and shows the fleet compliance report of it in the
+// print preview.
 #pragma once
 
 #include "fleet/fleet_queries.h"
 #include "shell/report_commands.h"
 
 #include <QAbstractTableModel>
+#include <QSortFilterProxyModel>
 #include <QWidget>
 
 #include <functional>
+#include <map>
 #include <optional>
+#include <string>
+#include <thread>
 #include <vector>
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QSortFilterProxyModel;
@@ -24,10 +32,16 @@ namespace vidi::shell {
 class CFleetModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column { Name, Serial, Model, Firmware, LastRead, Sensors, NextCalibration, LastBump, ColumnCount };
+    enum Column { Name, Serial, Model, Firmware, LastRead, Sensors, NextCalibration, LastBump, Exposure, ColumnCount };
 
     void SetInstruments(std::vector<fleet::CInstrumentStatus> rows);
     const std::vector<fleet::CInstrumentStatus>& Instruments() const { return m_rows; }
+    // The worst percentage of a limit per serial text (instruments without a limit applied
+    // are not in it); until it is set the column says it is being worked out.
+    void SetWorstExposure(std::map<std::string, double> worst);
+    // The worst percentage of the instrument of source row `row`; nothing when unknown.
+    std::optional<double> WorstExposure(int row) const;
+    bool ExposureKnown() const { return m_exposureKnown; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -36,6 +50,23 @@ public:
 
 private:
     std::vector<fleet::CInstrumentStatus> m_rows;
+    std::map<std::string, double> m_worst;
+    bool m_exposureKnown = false;
+};
+
+// The text filter over every column, and optionally only the instruments over a limit.
+class CFleetProxy : public QSortFilterProxyModel {
+    Q_OBJECT
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+    void SetOverOnly(bool on);
+    bool OverOnly() const { return m_overOnly; }
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override;
+
+private:
+    bool m_overOnly = false;
 };
 
 class CFleetWindow : public QWidget {
@@ -45,8 +76,13 @@ public:
     // document path in the program.
     CFleetWindow(std::string location, std::function<void(const QString&)> openDocument, QWidget* parent = nullptr);
 
-    // Reads the register again; false (with the reason shown in the window) when it cannot.
+    ~CFleetWindow() override;
+
+    // Reads the register again and starts working out the exposure column; false (with the
+    // reason shown in the window) when it cannot.
     bool Refresh();
+    // Waits for the exposure column's worker (tests); true once the column is filled.
+    bool WaitForExposure();
     // Writes the shown rows, in their order, to `path` as CSV.
     bool ExportCsv(const QString& path, QString& error) const;
 
@@ -62,18 +98,25 @@ public:
     QSortFilterProxyModel* Proxy() const { return m_proxy; }
     QTableView* View() const { return m_view; }
     QLineEdit* Filter() const { return m_filter; }
+    QCheckBox* OverOnly() const { return m_overOnly; }
 
 private:
     void OpenRow(const QModelIndex& index);
     void OnExport();
+    void StartExposure();
+    void ShowStatus();
 
     std::string m_location;
     std::function<void(const QString&)> m_openDocument;
     CFleetModel* m_model;
-    QSortFilterProxyModel* m_proxy;
+    CFleetProxy* m_proxy;
     QTableView* m_view;
     QLineEdit* m_filter;
+    QCheckBox* m_overOnly;
     QLabel* m_status;
+    QString m_registerText;
+    std::thread m_exposureWorker;
+    int m_exposureRun = 0; // results of an older run (before a Refresh) are dropped
 };
 
 } // namespace vidi::shell

@@ -21,9 +21,8 @@ int CDatalogDlg::DownloadDatalog(uint16_t code, int frameLength)
     if (IsCancelled()) return kOk;
     int status = ReadLog(code, frameLength);
     if (status == kPositionLost && !IsCancelled() && !Stalled()) {
-        // The instrument may or may not have sent the chunk whose header was lost: asking
-        // for the next one could skip ten records, asking for the last one again could
-        // repeat ten. Reading the log again from its start is the only safe way on.
+        // Where the instrument stands could not be told from its last chunk (see Resync):
+        // reading the log again from its start is the only safe way on.
         LogMessage("Reading the datalog again from its start");
         m_restarted = true;
         Pause(kResendPauseMs);
@@ -42,10 +41,18 @@ int CDatalogDlg::ReadLog(uint16_t code, int frameLength)
     m_remaining = m_total = 0;
     m_position = 0;
     std::array<uint8_t, 2> payload{2, 1};
+    int previous = 0; // records of the last chunk taken
+    int resyncs = 0;  // of the request for the current chunk
     do {
         if (IsCancelled()) return kOk;
-        const int status = DownloadChunk(code, frameLength, payload);
+        int status = DownloadChunk(code, frameLength, payload);
+        if (status == kPositionLost && payload[0] == 0 && resyncs++ < kDatalogAttempts) {
+            status = Resync(code, frameLength, previous, m_chunk);
+            if (status == kResyncBefore) continue; // ask for the next chunk again
+        }
         if (status != kOk) return status;
+        previous = m_chunk;
+        resyncs = 0;
         AdvanceChunk();
         payload = {0, static_cast<uint8_t>(m_chunk)};
         Pause(kChunkPauseMs);
@@ -53,6 +60,49 @@ int CDatalogDlg::ReadLog(uint16_t code, int frameLength)
     if (IsCancelled()) return kOk;
     payload = {0, 0};
     return DownloadChunk(code, frameLength, payload);
+}
+
+int CDatalogDlg::Resync(uint16_t code, int frameLength, int previous, int wanted)
+{
+    if (IsCancelled() || Stalled() || previous > static_cast<int>(m_position) || m_position > m_taken.size()) return kPositionLost;
+    LogMessage("Asking the instrument for its last chunk again");
+    Pause(kResendPauseMs);
+    // Asked for its last chunk again (mode 1, which never moves it on), the instrument sends
+    // the chunk before (`previous` records, all taken here) or the one just asked for
+    // (`wanted` records): the number of frames and their contents tell which.
+    const int most = std::max(previous, wanted);
+    const std::array<uint8_t, 2> payload{1, static_cast<uint8_t>(most)};
+    PrepareRequest(code, frameLength, payload.data(), 2);
+    if (Exchange() != kOk || replyClass == 'f' || !replyData) return kPositionLost;
+    std::vector<std::vector<uint8_t>> frames; // the records, then the closing frame
+    while (static_cast<int>(frames.size()) <= most) {
+        // The frames both answers have must come; a further one only with the longer answer.
+        const bool optional = static_cast<int>(frames.size()) > std::min(previous, wanted);
+        const int status = ReadReply(optional ? kLateFrameQuietMs : kPortTimeoutMs);
+        if (status != kOk && optional && bytesRead == 0) break; // the answer has ended
+        if (status != kOk || replyClass == 'f' || !replyData) return kPositionLost;
+        frames.emplace_back(DecoderData(), DecoderData() + DecoderDataLength());
+        if (IsCancelled()) return kOk;
+    }
+    if (MoreInputArrives(kLateFrameQuietMs)) return kPositionLost;
+    frames.pop_back(); // the closing frame
+    const int got = static_cast<int>(frames.size());
+    const auto before = m_taken.begin() + static_cast<std::ptrdiff_t>(m_position - static_cast<size_t>(previous));
+    const bool isPrevious = got == previous && std::equal(frames.begin(), frames.end(), before);
+    const bool isWanted = got == wanted;
+    if (isPrevious == isWanted) return kPositionLost; // neither, or no telling which
+    ClearGivenUp();
+    if (isPrevious) {
+        LogMessage("The instrument had not moved on: asking for the next chunk again");
+        return kResyncBefore;
+    }
+    for (size_t i = 0; i < frames.size(); ++i)
+        if (m_position + i >= m_taken.size()) StepProgress();
+    if (!TakeChunk(frames)) {
+        LogMessage("The datalog of the instrument changed during the download");
+        return kReadFileError;
+    }
+    return kOk;
 }
 
 void CDatalogDlg::AdvanceChunk()
@@ -100,20 +150,20 @@ int CDatalogDlg::DownloadChunk(uint16_t code, int frameLength, std::array<uint8_
             }
             error = status;
         } else {
+            // What the header says is taken only once the chunk arrived whole and in its
+            // place: a frame of an earlier request read as this header says nothing.
+            int remaining = m_remaining, total = m_total, chunk = m_chunk;
+            bool counted = false;
             const uint8_t* d = DecoderData();
             m_headerStatus = d[2];
-            if (m_headerStatus == 0 && m_remaining == 0) {
-                m_remaining = m_total = Be16(d + 3);
-                SetProgressRange(m_total + m_total / 10);
-                if (m_total == 0) m_chunk = 0;
-                if (static_cast<size_t>(m_total) < m_taken.size()) {
-                    LogMessage("The datalog of the instrument changed during the download");
-                    return kReadFileError;
-                }
+            if (m_headerStatus == 0 && remaining == 0) {
+                counted = true;
+                remaining = total = Be16(d + 3);
+                if (total == 0) chunk = 0;
             }
             // The instrument is at this chunk now: a failure asks for it again.
             payload[0] = 1;
-            for (int i = 0; i < m_chunk && error == kOk; ++i) {
+            for (int i = 0; i < chunk && error == kOk; ++i) {
                 int frame = ReadReply();
                 if (frame == kOk && (replyClass == 'f' || !replyData)) frame = lastStatus = kReadFileError;
                 if (frame == kOk) {
@@ -141,13 +191,28 @@ int CDatalogDlg::DownloadChunk(uint16_t code, int frameLength, std::array<uint8_
             if (error == kOk) {
                 int closing = ReadReply();
                 if (closing == kOk && replyClass == 'f') closing = lastStatus = kReadFileError;
-                if (closing == kOk) {
-                    if (TakeChunk(frames)) return kOk;
-                    LogMessage("The datalog of the instrument changed during the download");
-                    return kReadFileError;
+                if (closing != kOk) {
+                    LogFailure("Read Error: 2: Resending last command", closing);
+                    error = closing;
+                } else if (ReplyGivenUp() && MoreInputArrives(kLateFrameQuietMs)) {
+                    // After a given-up request its frames may still come, late, and be read
+                    // in place of this chunk's: the instrument then goes on talking after
+                    // what was taken for the closing frame. Nothing of this attempt is used.
+                    LogMessage("Frames of an earlier request arrived late: Resending last command");
+                    frames.clear();
+                    error = lastStatus = kReadFileError;
+                } else {
+                    ClearGivenUp();
+                    if (counted) SetProgressRange(total + total / 10);
+                    m_remaining = remaining;
+                    m_total = total;
+                    m_chunk = chunk;
+                    if (static_cast<size_t>(m_total) < m_taken.size() || !TakeChunk(frames)) {
+                        LogMessage("The datalog of the instrument changed during the download");
+                        return kReadFileError;
+                    }
+                    return kOk;
                 }
-                LogFailure("Read Error: 2: Resending last command", closing);
-                error = closing;
             }
         }
         if (IsCancelled()) return kOk;

@@ -13,19 +13,25 @@ constexpr int kDatalogAttempts = 10;
 constexpr int kChunkRecords = 10;
 constexpr int kChunkPauseMs = 30;
 constexpr int kResendPauseMs = 500;
+// After a failure, how long the line must stay quiet after a chunk's closing frame for the
+// chunk to be taken (see DownloadChunk).
+constexpr int kLateFrameQuietMs = 300;
 
 class CDatalogDlg : public CThreadDlg {
 public:
     CDatalogDlg(CPortManager& app, int templateId, const char* text) : CThreadDlg(app, templateId, "Query Sensor", text) {}
 
-    // The whole log: start, chunks of ten, the closing request. Returns a status. When
-    // it cannot be known whether the instrument moved on to the next chunk (a "next"
-    // request whose header never arrived), the log is read once more from its start,
-    // checking the records already taken; a second such loss ends the download.
+    // The whole log: start, chunks of ten, the closing request. Returns a status. When a
+    // "next" request's header never arrived, the instrument is asked for its last chunk
+    // again to tell whether it moved on (Resync), and the download goes on from there.
+    // Only when that cannot tell is the log read once more from its start, checking the
+    // records already taken; a second such loss ends the download.
     int DownloadDatalog(uint16_t code, int frameLength);
     // One request and its frames, with up to ten attempts. The records of a chunk are
     // handed on only once the chunk arrived whole (header, every record frame and the
-    // closing frame), so what a failed download keeps is an exact prefix of the log.
+    // closing frame), so what a failed download keeps is an exact prefix of the log. After
+    // a failure, a chunk is taken only when nothing follows its closing frame: frames of a
+    // given-up request that arrive late are never taken for a later request's.
     // Returns kPositionLost when a "next" request went unanswered.
     int DownloadChunk(uint16_t code, int frameLength, std::array<uint8_t, 2>& payload);
     void AdvanceChunk();
@@ -44,6 +50,8 @@ public:
 
     // DownloadChunk's answer when the instrument's place in the log is unknown.
     static constexpr int kPositionLost = -1;
+    // Resync's answer when the instrument had not moved on: the request is sent again.
+    static constexpr int kResyncBefore = -2;
 
 protected:
     // The data of one record frame (reply byte 5 on): decoded and kept as a copy.
@@ -55,6 +63,11 @@ private:
     void LogFailure(const char* step, int status);
     // One pass over the log from its start.
     int ReadLog(uint16_t code, int frameLength);
+    // After a lost "next" request for `wanted` records: asks for the last chunk again. When
+    // the instrument answers with the chunk before (`previous` records, the last taken),
+    // kResyncBefore; with `wanted` records that are not that chunk, they are taken (kOk);
+    // when it cannot be told (a broken answer, or both chunks alike), kPositionLost.
+    int Resync(uint16_t code, int frameLength, int previous, int wanted);
     // Hands on the records of a chunk that arrived whole; records the download already
     // took (a pass after a restart) are compared instead. False when they differ.
     bool TakeChunk(const std::vector<std::vector<uint8_t>>& frames);

@@ -145,6 +145,15 @@ void CThreadDlg::DrainStaleInput()
     m_lineDirty = false;
 }
 
+bool CThreadDlg::MoreInputArrives(int ms)
+{
+    if (!m_port) return false;
+    uint8_t sink[64];
+    if (m_port->Read(sink, sizeof sink, ms).count == 0) return false;
+    m_lineDirty = true;
+    return true;
+}
+
 int CThreadDlg::WriteRequest()
 {
     if (m_cancel) return lastStatus = kWriteFileError;
@@ -158,19 +167,19 @@ int CThreadDlg::WriteRequest()
     bytesWritten = static_cast<uint32_t>(r.count);
     if (!r.ok) return lastStatus = kWriteFileError;
     if (r.count == static_cast<size_t>(requestLength)) return kOk;
-    m_lineDirty = true;
+    m_lineDirty = m_replyGivenUp = true;
     return lastStatus = (r.count == 0 ? kWriteTimeout : kPartialWrite);
 }
 
-int CThreadDlg::ReadReply()
+int CThreadDlg::ReadReply(int timeoutMs)
 {
     if (!m_port) return lastStatus = kReadFileError;
     m_port->ClearError();
     reply.fill(0);
-    const CIoResult r = m_port->Read(reply.data(), static_cast<size_t>(expectedReplyLength));
+    const CIoResult r = m_port->Read(reply.data(), static_cast<size_t>(expectedReplyLength), timeoutMs);
     if (!r.ok) {
         bytesRead = static_cast<uint32_t>(r.count);
-        m_lineDirty = true;
+        m_lineDirty = m_replyGivenUp = true;
         return lastStatus = kReadFileError;
     }
     int status = AcceptReply(static_cast<uint32_t>(r.count));
@@ -178,14 +187,25 @@ int CThreadDlg::ReadReply()
     // reply to an earlier request and is never taken for this one.
     if (status == kOk && replyClass != 'f' && (reply[3] != request[3] || reply[4] != request[4]))
         status = lastStatus = kReadFileError;
+    // An instrument answers with the ID it was asked by; a reply with another ID is not
+    // this instrument's (or not intact). Only a broadcast (ID 0) is answered with whatever
+    // ID the instrument has, and the reply to an ID write may carry the new ID.
+    if (status == kOk && replyClass != 'f' && !ReplyIdMatches()) status = lastStatus = kReadFileError;
     // The unchecked class 'f' is how an instrument of a class the program does not know
     // answers the identify command. Anywhere else such a frame carries nothing the step can
     // take and fails the attempt like any broken reply, so it is asked for again.
     if (status == kOk && replyClass == 'f' && !(request[3] == (cmd::kIdentify >> 8) && request[4] == (cmd::kIdentify & 0xFF)))
         status = lastStatus = kReadFileError;
-    if (status != kOk) m_lineDirty = true;
+    if (status != kOk) m_lineDirty = m_replyGivenUp = true;
     else if (replyClass != 'f') m_app.NoteLinkProgress();
     return status;
+}
+
+bool CThreadDlg::ReplyIdMatches() const
+{
+    if (request[2] == 0 || reply[2] == request[2]) return true;
+    const bool idWrite = request[3] == (cmd::kSetInstrumentId >> 8) && request[4] == (cmd::kSetInstrumentId & 0xFF);
+    return idWrite && requestLength > 6 && reply[2] == request[5];
 }
 
 // --- progress and display -------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "data/instrument_identity.h"
 #include "data/sentrova.h"
 #include "vidi/frame.h"
+#include "vidi/serial_port.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -78,7 +79,16 @@ public:
     // One request and its reply, with up to `attempts` tries (two in the protocol).
     int Exchange(int attempts = 2);
     int WriteRequest();
-    int ReadReply();
+    int ReadReply(int timeoutMs = kPortTimeoutMs);
+    // Waits `ms` for input after the last frame of a reply. The instrument sends nothing
+    // unasked, so anything that arrives is the tail of a reply that came after frames of
+    // an earlier, given-up request were read in its place: true, and the line is dropped
+    // clean before the next request.
+    bool MoreInputArrives(int ms);
+    // A reply was given up (a read failed, a write was cut short) since ClearGivenUp():
+    // frames of that request may still be on their way.
+    bool ReplyGivenUp() const { return m_replyGivenUp; }
+    void ClearGivenUp() { m_replyGivenUp = false; }
 
     // --- progress and display (worker thread) ---
     void StepProgress();
@@ -151,6 +161,8 @@ protected:
 private:
     void Worker();
     void DrainStaleInput();
+    // Whether the reply's instrument ID (byte 2) answers the request's.
+    bool ReplyIdMatches() const;
 
     int m_templateId;
     const char* m_caption;
@@ -162,6 +174,7 @@ private:
     bool m_bounded = false; // the stall limit applies
     std::atomic<int> m_progressPos{0}, m_progressRange{30};
     bool m_lineDirty = false;
+    bool m_replyGivenUp = false;
     CInstrumentIdentity m_expected;
     CInstrumentIdentity m_found;
     bool m_otherInstrument = false;

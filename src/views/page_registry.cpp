@@ -4,6 +4,7 @@
 #include "views/alarm_chart/chart_page.h"
 #include "views/datalog/periodic_page.h"
 #include "views/datalog/session_page.h"
+#include "views/exposure/exposure_page.h"
 #include "views/instrument/report_page.h"
 
 #include <vector>
@@ -11,14 +12,21 @@
 namespace vidi::views {
 namespace {
 
-CPageContent General(CSentrova& record, uint32_t) { return {BuildReportPage(record), {}, false}; }
-CPageContent Periodic(CSentrova& record, uint32_t) { return {BuildPeriodicPage(record), {}, false}; }
-CPageContent Session(CSentrova& record, uint32_t) { return {BuildSessionPage(record), {}, false}; }
-CPageContent Charts(CSentrova& record, uint32_t) { return {BuildChartPage(record), {}, false}; }
+CPageContent General(CSentrova& record, uint32_t) { return {BuildReportPage(record), {}, false, {}}; }
+CPageContent Periodic(CSentrova& record, uint32_t) { return {BuildPeriodicPage(record), {}, false, {}}; }
+CPageContent Session(CSentrova& record, uint32_t)
+{
+    CPageContent content;
+    content.grid = BuildSessionPage(record, content.alarmRows);
+    return content;
+}
+CPageContent Charts(CSentrova& record, uint32_t) { return {BuildChartPage(record), {}, false, {}}; }
+// With the default report options; the desktop page applies the document's own.
+CPageContent Exposure(CSentrova& record, uint32_t) { return {BuildExposurePage(record, {}).grid, {}, false, {}}; }
 CPageContent Alarms(CSentrova& record, uint32_t access)
 {
     CAlarmPage page = BuildAlarmPage(record, static_cast<int>(access));
-    return {std::move(page.grid), page.edit, true};
+    return {std::move(page.grid), page.edit, true, {}};
 }
 
 constexpr const char* kAllClasses = "";
@@ -26,7 +34,7 @@ constexpr const char* kLogClasses = "3"; // class '3' keeps no periodic log
 
 } // namespace
 
-const CPageRow kPageRows[6] = {
+const CPageRow kPageRows[7] = {
     {"General Information", "general", kPageGeneral, ":/icons/page_general_32.png", ":/icons/page_general_16.png",
      General, PageData::None, kAllClasses, PageAccess::Anyone, true, false},
     {"Periodic Data Log", "periodic", kPagePeriodic, ":/icons/page_periodic_32.png", ":/icons/page_periodic_16.png",
@@ -34,6 +42,8 @@ const CPageRow kPageRows[6] = {
     {"Session Data Log", "session", kPageSession, ":/icons/page_session_32.png", ":/icons/page_session_16.png",
      Session, PageData::SessionLog, kAllClasses, PageAccess::Anyone, true, false},
     {"Charts", "charts", kPageCharts, ":/icons/page_charts_32.png", ":/icons/page_charts_16.png", Charts,
+     PageData::PeriodicLog, kLogClasses, PageAccess::Anyone, true, true},
+    {"Exposure", "exposure", kPageExposure, ":/icons/page_exposure_32.png", ":/icons/page_exposure_16.png", Exposure,
      PageData::PeriodicLog, kLogClasses, PageAccess::Anyone, true, true},
     {"Alarms", "alarms", kPageAlarms, ":/icons/page_alarms_32.png", ":/icons/page_alarms_16.png", Alarms,
      PageData::None, kAllClasses, PageAccess::AlarmCode, true, false},

@@ -7,6 +7,7 @@
 #include "data/sentrova.h"
 #include "grid/grid.h"
 #include "grid/numeric_edit.h"
+#include "views/datalog/session_page.h"
 
 #include <cstdint>
 #include <span>
@@ -23,6 +24,7 @@ constexpr int kPageSession = 32776;
 constexpr int kPageAlarms = 32777;
 constexpr int kPageCharts = 32778;
 constexpr int kPageOptions = 32786;
+constexpr int kPageExposure = 32798;
 
 // The single-sensor chart command of sensor 1..5 (View, Charts, items 1 to 5).
 constexpr int SensorChartCommand(int sensorNumber) { return sensorNumber == 1 ? 32789 : 32791 + sensorNumber; }
@@ -45,6 +47,7 @@ struct CPageContent {
     grid::CGrid grid;
     grid::CNumericEdit edit;
     bool editable = false;
+    std::vector<CSessionEventRow> alarmRows; // rows showing an alarm event (the Session Data Log page)
 };
 // Builds a page from the record, for the access flags given. A builder may note values it
 // derives in the record (the Charts page keeps the span of the readings it shows).
@@ -68,7 +71,7 @@ struct CPageRow {
 };
 
 // Every page, in the order of the page list.
-extern const CPageRow kPageRows[6];
+extern const CPageRow kPageRows[7];
 std::span<const CPageRow> PageRows();
 // The row of a page command, or nullptr.
 const CPageRow* FindPage(int command);

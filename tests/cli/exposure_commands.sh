@@ -58,4 +58,27 @@ PY
 "$vidi" incident "$dir/demo.qvd" --event 100000 --output "$dir/x.csv" >"$dir/out.txt" 2>"$dir/err.txt"; check "an event that is not there" 1 $?
 expect_text "the message counts the events" "$dir/err.txt" "session events; there is no event 100000"
 "$vidi" incident "$dir/demo.qvd" --event 1 --output "$dir/x.txt" >"$dir/out.txt" 2>"$dir/err.txt"; check "an unknown output kind" 1 $?
+
+# The pictures come from vidi-incident beside vidi (built with the desktop program).
+if [ -x "$(dirname "$vidi")/vidi-incident" ]; then
+  "$vidi" incident "$dir/demo.qvd" --event "$event" --output "$dir/incident.png" 2>"$dir/err.txt"; check "incident as PNG" 0 $?
+  python3 - "$dir/incident.png" <<'PY' || fail=1
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+assert data[:8] == b"\x89PNG\r\n\x1a\n", data[:8]
+width, height = struct.unpack(">II", data[16:24])
+assert width >= 800 and height >= 600, (width, height)  # three sensor charts and the event list
+print("ok: the PNG is a picture of the incident")
+PY
+  "$vidi" incident "$dir/demo.qvd" --event "$event" --minutes 10 --output "$dir/incident.pdf" 2>"$dir/err.txt"; check "incident as PDF" 0 $?
+  if command -v pdftotext >/dev/null; then
+    pdftotext "$dir/incident.pdf" "$dir/incident.txt"
+    expect_text "the PDF names the event" "$dir/incident.txt" "Event $event: Alarm"
+    expect_text "the PDF draws each sensor" "$dir/incident.txt" "Sensor 3: H2S"
+  fi
+  "$vidi" incident "$dir/demo.qvd" --event 100000 --output "$dir/x.png" >"$dir/out.txt" 2>"$dir/err.txt"; check "a picture of an event that is not there" 1 $?
+  expect_text "the picture tool counts the events" "$dir/err.txt" "session events; there is no event 100000"
+else
+  echo "skip: vidi-incident is not built"
+fi
 exit $fail

@@ -41,8 +41,8 @@ def check(what, ok, detail=""):
         print("FAIL:", what, detail)
 
 
-def run(*args):
-    return subprocess.run([str(a) for a in args], capture_output=True, text=True, timeout=180, env=ENV)
+def run(*args, env=None):
+    return subprocess.run([str(a) for a in args], capture_output=True, text=True, timeout=180, env=dict(ENV, **(env or {})))
 
 
 def download(tmp, profile, name, faults=(), register=None):
@@ -161,6 +161,11 @@ def references(tmp):
     pdf = os.path.join(tmp, "letter.pdf")
     run(VIDI, "report", os.path.join(tmp, "classU.qvd"), "--output", pdf, "--page-size", "Letter")
     check("--page-size Letter", "612 x 792 pts (letter)" in run("pdfinfo", pdf).stdout)
+    # Without --page-size the paper follows the locale: Letter where it measures in US units.
+    for lang, size in [("en_US.UTF-8", "612 x 792 pts (letter)"), ("de_DE.UTF-8", "(A4)")]:
+        os.remove(pdf)
+        run(VIDI, "report", os.path.join(tmp, "classU.qvd"), "--output", pdf, env={"LC_ALL": lang, "LANG": lang})
+        check(f"the paper of the locale {lang}", size in run("pdfinfo", pdf).stdout, run("pdfinfo", pdf).stdout)
 
 
 # Session log frames (16 data bytes each): 2026-11-20 07:00, power on, a failed bump test,

@@ -166,30 +166,42 @@ std::vector<std::string> Requests(CRig& rig, const std::string& code)
     return out;
 }
 
-TEST(Datalog, ALostNextRequestReadsTheLogAgainFromItsStart)
+TEST(Datalog, ALostNextRequestIsResumedOrTheLogReadAgainFromItsStart)
 {
     // Requests: mode (1), {2,1} (2), {0,10} (3), {0,10} (4, chunk 3). Reply frames: chunk
-    // 3's header is frame 17. Whether the instrument moved on is unknown after each of
-    // these, so the log is read again from its start and checked against what was taken.
-    for (const char* fault : {"silence:4", "silence:4:2", "silence:4:3", "checksum:17", "nak:17", "truncate:17", "count:17",
-                              "delay:17", "class:17"}) {
-        CRig rig("classD", {fault});
+    // 3's header is frame 17. After each of these faults the instrument is asked for its
+    // last chunk again ({1,10}). With a broken header it had moved on: it answers with
+    // chunk 3, which is taken, and the download goes on. Unanswered, it stayed: it answers
+    // with chunk 2, and since chunk 3 is as long (it could hold the same records), the log
+    // is read again from its start and checked against what was taken.
+    const struct {
+        const char* fault;
+        bool restarts;
+    } cases[] = {
+        {"silence:4", true}, {"silence:4:2", true}, {"silence:4:3", true}, {"checksum:17", false}, {"nak:17", false},
+        {"truncate:17", false}, {"count:17", false}, {"delay:17", false}, {"class:17", false},
+    };
+    for (const auto& c : cases) {
+        CRig rig("classD", {c.fault});
         const CPeriodicRun run = RunPeriodic(rig);
-        EXPECT_TRUE(run.result) << fault;
-        EXPECT_EQ(run.record.incompleteFlags, 0u) << fault;
-        EXPECT_EQ(Copies(run.record), Frames(rig, 25)) << fault; // nothing repeated, nothing skipped
+        EXPECT_TRUE(run.result) << c.fault;
+        EXPECT_EQ(run.record.incompleteFlags, 0u) << c.fault;
+        EXPECT_EQ(Copies(run.record), Frames(rig, 25)) << c.fault; // nothing repeated, nothing skipped
         const auto requests = Requests(rig, "4011");
-        EXPECT_GE(std::count(requests.begin(), requests.end(), "4011 02 01"), 2) << fault; // more when the start is lost too
-        EXPECT_EQ(std::count(requests.begin(), requests.end(), "4011 01 0A"), 0) << fault;
-        EXPECT_LT(run.seconds, 12.0) << fault;
+        const auto starts = std::count(requests.begin(), requests.end(), "4011 02 01");
+        if (c.restarts) EXPECT_GE(starts, 2) << c.fault; // more when the start is lost too
+        else EXPECT_EQ(starts, 1) << c.fault;
+        EXPECT_GE(std::count(requests.begin(), requests.end(), "4011 01 0A"), 1) << c.fault;
+        EXPECT_LT(run.seconds, 12.0) << c.fault;
     }
 }
 
 TEST(Datalog, ASecondLostNextRequestEndsWithTheTruePrefix)
 {
-    // Request 4 (chunk 3) is lost; after the restart, requests 5 {2,1}, 6 {0,10}, 7 {0,10}
-    // (chunk 3 again) and the loss of request 7 ends the download.
-    CRig rig("classD", {"silence:4", "silence:7"});
+    // Request 4 (chunk 3) is lost and the instrument's last chunk again (5) cannot tell
+    // whether it moved on; after the restart, requests 6 {2,1}, 7 {0,10}, 8 {0,10} (chunk 3
+    // again): the loss of request 8, as undecidable, ends the download.
+    CRig rig("classD", {"silence:4", "silence:8"});
     const CPeriodicRun run = RunPeriodic(rig);
     EXPECT_FALSE(run.result);
     EXPECT_EQ(run.record.incompleteFlags, unsigned(kIncompletePeriodic));

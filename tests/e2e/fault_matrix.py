@@ -14,7 +14,18 @@ closing frame, the end of a log, and the requests of these. Each case runs `vidi
 
 The places are found from a fault-free run's wire trace, so the cases follow the profile.
 
-usage: fault_matrix.py VIDI VIDI_SIM PROFILE_DIR PROFILE [session|periodic|general ...]
+With `late`, the cases are instead frames sent late, from half a second to six seconds in
+steps, at the first, a middle and the last record of each log asked for: each download must
+end with exit 0 and the fault-free document (a frame that comes after its request was given
+up is never taken for a later request's).
+
+With `resume`, the cases are the request for the last chunk of each log asked for, left
+unanswered or answered with a broken header, and a request for a middle chunk answered
+with a broken header (the instrument moved on): each download must end with exit 0 and the
+fault-free document, going on from the last chunk it took, never reading the log again
+from its start.
+
+usage: fault_matrix.py VIDI VIDI_SIM PROFILE_DIR PROFILE [session|periodic|general|late|resume ...]
 """
 import concurrent.futures
 import gzip
@@ -27,7 +38,10 @@ import tempfile
 import time
 
 VIDI, SIM, PROFILES, PROFILE = sys.argv[1:5]
-PARTS = set(sys.argv[5:]) or {"general", "session", "periodic"}
+LATE = "late" in sys.argv[5:]
+RESUME = "resume" in sys.argv[5:]
+PARTS = set(sys.argv[5:]) - {"late", "resume"} or {"general", "session", "periodic"}
+LATE_MS = [500, 1000, 1500, 2000, 2500, 3000, 3500, 4000, 5000, 6000]
 TIMEOUT = 8            # --timeout of the downloads: seconds without progress
 JOBS = 4               # cases run side by side (they mostly wait on the line)
 REPLY_FAULTS = ["checksum", "nak", "truncate", "count", "delay", "class"]
@@ -104,7 +118,7 @@ def places(trace_path):
             else:
                 reply += 1
                 requests[-1][2].append(reply)
-    found = {"replies": {}, "requests": {}}
+    found = {"replies": {}, "requests": {}, "records": {}, "chunks": {}}
     general = [(i, q) for i, q in enumerate(requests) if q[0] not in LOGS and q[0] != "0117"]
     first_log = next((i for i, q in enumerate(requests) if q[0] in LOGS), len(requests))
     general = [(i, q) for i, q in general if i < first_log]
@@ -123,9 +137,13 @@ def places(trace_path):
             continue
         chunks = [(i, q) for i, q in groups if q[1].startswith("00") and q[1] != "00 00"]
         found["replies"][log + "-start"] = groups[0][1][2][0]
+        records = [n for _, q in groups for n in q[2][1:-1]]  # every record frame, in order
+        if records:
+            found["records"][log] = [records[0], records[len(records) // 2], records[-1]]
         found["requests"][log + "-start"] = groups[0][0] + 1
         found["replies"][log + "-end"] = groups[-1][1][2][0]
         if chunks:
+            found["chunks"][log] = [(j + 1, r[2][0]) for j, r in (chunks[len(chunks) // 2], chunks[-1])]
             i, q = chunks[1] if len(chunks) > 1 else chunks[0]
             found["replies"][log + "-header"] = q[2][0]
             found["replies"][log + "-record"] = q[2][min(3, len(q[2]) - 2)]
@@ -188,6 +206,26 @@ def cases(found, full):
     return out
 
 
+def late_cases(found):
+    """A frame sent late, at each delay, at the first, a middle and the last record of each
+    log asked for: always recovered (exit 0)."""
+    return [(f"delay:{n}:{ms}", 0) for log, numbers in found["records"].items() if log in PARTS
+            for n in numbers for ms in LATE_MS]
+
+
+def resume_cases(found):
+    """The last "next" request of each log asked for, unanswered (the instrument stays) or
+    with a broken header (it moved on), and a middle one with a broken header: recovered
+    (exit 0). A middle one unanswered is not here: when the chunk before has as many records
+    as the one asked for, its records again cannot tell that the instrument stayed, and the
+    log is read again from its start."""
+    out = []
+    for log, ((mid_request, mid_header), (last_request, last_header)) in found["chunks"].items():
+        if log in PARTS:
+            out += [(f"silence:{last_request}", 0), (f"checksum:{last_header}", 0), (f"checksum:{mid_header}", 0)]
+    return list(dict.fromkeys(out))
+
+
 def main():
     root = tempfile.mkdtemp(prefix="vidi-faults-")
     failures = []
@@ -203,7 +241,8 @@ def main():
                 print(f"FAIL clean download: exit {code}\n{err}")
                 return 1
             clean = read_document(clean_path)
-            matrix = cases(places(os.path.join(root, "clean", "trace.txt")), PROFILE == "classU")
+            found = places(os.path.join(root, "clean", "trace.txt"))
+            matrix = late_cases(found) if LATE else resume_cases(found) if RESUME else cases(found, PROFILE == "classU")
         bound = 2 * clean_seconds + TIMEOUT + 20
 
         def run(index, spec, expected):
@@ -221,6 +260,8 @@ def main():
                 problems.append("a document was written although the download failed")
             if got in (0, 3) and not exists:
                 problems.append("no document written")
+            if RESUME and "again from its start" in err:
+                problems.append("the log was read again from its start")
             if got in (0, 3) and exists and clean is not None:
                 cls, ident, buffers = read_document(path)
                 if (cls, ident) != clean[:2]:

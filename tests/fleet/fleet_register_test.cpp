@@ -114,6 +114,27 @@ TEST_P(FleetRegister, RefusesARegisterOfANewerProgram)
     EXPECT_NE(reg.Error().find("newer version"), std::string::npos) << reg.Error();
 }
 
+TEST_P(FleetRegister, RefusesASchemaVersionTableOfTwoRowsAsDamaged)
+{
+    {
+        CFleetRegister reg;
+        ASSERT_TRUE(reg.Open(m_location)) << reg.Error();
+        ASSERT_TRUE(reg.Exec("UPDATE schema_version SET version = 1"));
+        ASSERT_TRUE(reg.Exec("INSERT INTO schema_version (version) VALUES (1)"));
+    }
+    for (const bool reading : {false, true}) {
+        CFleetRegister reg;
+        EXPECT_FALSE(reading ? reg.OpenForReading(m_location) : reg.Open(m_location));
+        EXPECT_NE(reg.Error().find("damaged"), std::string::npos) << reg.Error();
+    }
+    CFleetRegister reg;
+    ASSERT_TRUE(reg.OpenUnmigrated(m_location)) << reg.Error();
+    QSqlQuery q(reg.Database());
+    ASSERT_TRUE(q.exec("SELECT COUNT(*), MAX(version) FROM schema_version") && q.next());
+    EXPECT_EQ(q.value(0).toInt(), 2); // not migrated, not repaired: left as found
+    EXPECT_EQ(q.value(1).toInt(), 1);
+}
+
 TEST_P(FleetRegister, ImportsEverythingOnceAndReimportChangesNothing)
 {
     const auto record = Sample(4242, 300, 120);

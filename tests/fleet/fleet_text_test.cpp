@@ -95,6 +95,18 @@ TEST(FleetLocation, FilesAndConnectionUris)
     ASSERT_TRUE(ParseRegisterLocation("postgresql:///fleet?host=/run/postgresql&service=site1", l, error)) << error;
     EXPECT_EQ(l.host, "/run/postgresql");
     EXPECT_EQ(l.options.at("service"), "site1");
+    // Schemes are case-insensitive.
+    for (const char* uri : {"Postgresql://db/fleet", "POSTGRESQL://db/fleet", "Postgres://db/fleet"}) {
+        ASSERT_TRUE(ParseRegisterLocation(uri, l, error)) << uri << ": " << error;
+        EXPECT_TRUE(l.postgres) << uri;
+        EXPECT_EQ(l.database, "fleet");
+    }
+    // A colon after the first slash is part of a file path; "./" makes any name a path.
+    for (const char* path : {"/srv/a:b/fleet.sqlite", "./postgresql:db", "fleet.sqlite", "C1/x:y"}) {
+        ASSERT_TRUE(ParseRegisterLocation(path, l, error)) << path << ": " << error;
+        EXPECT_FALSE(l.postgres);
+        EXPECT_EQ(l.sqlitePath, path);
+    }
 }
 
 TEST(FleetLocation, RefusesPasswordsAndConnectionStringTricks)
@@ -106,6 +118,14 @@ TEST(FleetLocation, RefusesPasswordsAndConnectionStringTricks)
         "postgresql://db/fleet?sslmode=a'b",             // a quote
         "postgresql://db/fleet?options=-csearch_path%3Dx", // keywords outside the list
         "postgresql://db/fleet/extra",
+        "Postgresql://vidi:secret@127.0.0.1:5432/x",     // the scheme in any case is a URI
+        "POSTGRESQL://vidi:secret@db/x",
+        "postgres://vidi:secret@db/x",
+        "PostgreS://db/x?password=secret",
+        "postgresql:db",                                 // a URI, not a file path
+        "Postgresql:vidi:secret@db/x",
+        "sqlite:fleet.sqlite",
+        "file:///tmp/fleet.sqlite",
     };
     for (const char* uri : refused) {
         CRegisterLocation l;

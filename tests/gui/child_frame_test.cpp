@@ -72,7 +72,7 @@ TEST(MainFrame, DocumentMenusAppearWithADocument)
     EXPECT_TRUE(frame->Action(cmd::kShortcutButtons)->isChecked());
 }
 
-TEST(ChildFrame, PageListHasTheSixPagesInOrder)
+TEST(ChildFrame, PageListHasThePagesInOrder)
 {
     FrameShell s(SampleRecord(50, 20));
     QListWidget* list = s.child->PageList();
@@ -84,8 +84,8 @@ TEST(ChildFrame, PageListHasTheSixPagesInOrder)
         commands.push_back(list->item(i)->data(Qt::UserRole).toInt());
         EXPECT_FALSE(list->item(i)->icon().isNull());
     }
-    EXPECT_EQ(texts.join(","), "General Information,Periodic Data Log,Session Data Log,Charts,Alarms,Options");
-    EXPECT_EQ(commands, (std::vector<int>{32774, 32775, 32776, 32778, 32777, 32786}));
+    EXPECT_EQ(texts.join(","), "General Information,Periodic Data Log,Session Data Log,Charts,Exposure,Alarms,Options");
+    EXPECT_EQ(commands, (std::vector<int>{32774, 32775, 32776, 32778, 32798, 32777, 32786}));
     EXPECT_EQ(s.child->CurrentPage(), cmd::kPageGeneral);
 }
 

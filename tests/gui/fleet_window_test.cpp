@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -105,6 +106,59 @@ TEST(FleetWindow, ListsFiltersSortsAndExports)
                         "next_calibration_due,days_to_calibration,last_bump_test,last_bump_result,document");
     EXPECT_TRUE(lines[1].startsWith("00001003,HATCHES,Quintar Series,QUINTR,4.50,U,2026-12-01T09:30:00-05:00,0,CO O2 H2S,2027-05-17,167,"))
         << lines[1].toStdString();
+}
+
+// The Exposure column is worked out after the list shows: the worst percentage of an OSHA
+// PEL of the last 30 days, red over 100 %, and the filter that keeps only those instruments.
+TEST(FleetWindow, ExposureColumnAndTheOverALimitFilter)
+{
+    QTemporaryDir dir;
+    const std::string location = QDir(dir.path()).filePath("fleet.sqlite").toStdString();
+    {
+        fleet::CFleetRegister reg;
+        ASSERT_TRUE(reg.Open(location)) << reg.Error();
+        Record(reg, 1001, "TANKS", 30, false); // one short shift, far below the limits
+        CSentrova r; // three shifts; the third with H2S above the OSHA ceiling
+        sim::FillSampleRecord(r, 3000, 0);
+        sim::SetSampleSerial(r, 1002);
+        r.ApplyName("SHAFT");
+        ASSERT_TRUE(fleet::ImportRecord(reg, r, "/fleet/SHAFT.qvd", "SHAFT", 0u).ok);
+    }
+    const CFixedClock clock(MakeLocalTime(2026, 12, 1, 12, 0, 0));
+    CFleetWindow window(location, {});
+    window.show();
+    ASSERT_TRUE(window.WaitForExposure());
+    CFleetModel* model = window.Model();
+    const auto rowOf = [&](const char* name) {
+        for (int i = 0; i < model->rowCount(); ++i)
+            if (model->Instruments()[size_t(i)].name == name) return i;
+        return -1;
+    };
+    const int shaft = rowOf("SHAFT"), tanks = rowOf("TANKS");
+    ASSERT_GE(shaft, 0);
+    ASSERT_GE(tanks, 0);
+    ASSERT_TRUE(model->WorstExposure(shaft));
+    EXPECT_GT(*model->WorstExposure(shaft), 100.0);
+    const QModelIndex over = model->index(shaft, CFleetModel::Exposure);
+    EXPECT_EQ(over.data().toString(), QString::asprintf("%.0f%%", *model->WorstExposure(shaft)));
+    EXPECT_EQ(over.data(Qt::BackgroundRole).value<QColor>(), QColor(255, 150, 150));
+    EXPECT_LT(model->WorstExposure(tanks).value_or(0), 100.0);
+    EXPECT_FALSE(model->index(tanks, CFleetModel::Exposure).data(Qt::BackgroundRole).isValid());
+    EXPECT_TRUE(window.findChild<QLabel*>("fleetStatus")->text().contains("1 over an exposure limit in the last 30 days"));
+
+    window.OverOnly()->setChecked(true);
+    ASSERT_EQ(window.Proxy()->rowCount(), 1);
+    EXPECT_EQ(window.Proxy()->index(0, CFleetModel::Name).data().toString(), "SHAFT");
+    QTest::keyClicks(window.Filter(), "tank");
+    EXPECT_EQ(window.Proxy()->rowCount(), 0);
+    window.OverOnly()->setChecked(false);
+    EXPECT_EQ(window.Proxy()->rowCount(), 1);
+
+    // Thirty days later the shifts have left the window.
+    const CFixedClock later(MakeLocalTime(2027, 1, 15, 12, 0, 0));
+    ASSERT_TRUE(window.Refresh());
+    ASSERT_TRUE(window.WaitForExposure());
+    EXPECT_FALSE(model->WorstExposure(rowOf("SHAFT")));
 }
 
 TEST(FleetWindow, SaysWhenTheRegisterCannotBeRead)

@@ -4,6 +4,7 @@
 #include "test_support.h"
 
 #include "data/clock.h"
+#include "sim/instrument_model.h"
 #include "vidi/adetect_thread.h"
 #include "vidi/alarm_set_dlg.h"
 #include "vidi/command_catalogue.h"
@@ -255,6 +256,163 @@ TEST(Exchange, StaleInputIsNeverTakenForAReply)
     EXPECT_EQ(status, kOk);
     EXPECT_EQ(n, 2); // the mismatching echo was refused and the request resent
     EXPECT_EQ(probe.reply[5], 4);
+}
+
+// The simulator's instrument model behind the scripted port, answering in order. From reply
+// frame `late` (counted over every frame sent, from 1) to the end of its answer, the frames
+// are held back: the read times out, and they arrive in front of the answer to the next
+// request, as frames sent after their request was given up do.
+struct CLateFrames {
+    sim::CInstrumentModel model;
+    int late = 0;
+    int sent = 0;
+    std::vector<uint8_t> held;
+
+    explicit CLateFrames(int lateReply) : late(lateReply)
+    {
+        for (int i = 0; i < 25; ++i) // kinds 4 and 6 alternate; the values count up
+            model.periodic.push_back({static_cast<uint8_t>(i % 2 ? 6 : 4), 1, 0, static_cast<uint8_t>(i)});
+    }
+    std::vector<uint8_t> Answer(const std::vector<uint8_t>& request)
+    {
+        std::vector<uint8_t> out;
+        out.swap(held);
+        const uint16_t code = static_cast<uint16_t>(request[3] << 8 | request[4]);
+        bool holding = false;
+        for (const sim::CReplyData& r : model.Answer(code, request.data() + 5, static_cast<int>(request.size()) - 6)) {
+            const auto frame = Reply(r.code, r.data, r.ack);
+            holding = holding || ++sent == late;
+            (holding ? held : out).insert((holding ? held : out).end(), frame.begin(), frame.end());
+        }
+        return out;
+    }
+};
+
+TEST(Datalog, AFrameThatComesAfterItsRequestWasGivenUpIsNeverTakenForALaterOne)
+{
+    // Replies of the periodic download: mode 1 (1), start: header (2), record 0 (3),
+    // closing (4); first chunk of ten: header (5), records 1..10 (6..15), closing (16);
+    // the last chunk of four: header (29), records 21..24 (30..33), closing (34). Late: the
+    // start's header, its record, a middle record, a chunk's closing frame, the last record.
+    for (const int late : {2, 3, 10, 16, 33}) {
+        Fixture fx;
+        ASSERT_TRUE(fx.Open());
+        CLateFrames instrument(late);
+        fx.state->responder = [&](const std::vector<uint8_t>& request) { return instrument.Answer(request); };
+        CSentrova record;
+        CRecordingHost host;
+        CPeriodicDlg dlg(fx.app);
+        EXPECT_TRUE(dlg.RunTransfer(record, host)) << "late reply " << late;
+        const auto& copies = record.Buffer(BufferId::Periodic).Items();
+        ASSERT_EQ(copies.size(), 25u) << "late reply " << late;
+        for (size_t i = 0; i < copies.size(); ++i)
+            EXPECT_TRUE(std::equal(instrument.model.periodic[i].begin(), instrument.model.periodic[i].end(), copies[i].Data()))
+                << "late reply " << late << ", record " << i;
+    }
+}
+
+TEST(Exchange, AReplyFromAnotherIdIsABadReply)
+{
+    // Asked by ID 7 (or by broadcast, ID 0), the instrument answers with reply ID 8.
+    const struct {
+        int asked;
+        uint16_t code;
+        std::vector<uint8_t> payload;
+        bool taken;
+    } cases[] = {
+        {7, cmd::kIdentify, {}, false},         // another instrument's reply, or a garbled one
+        {0, cmd::kIdentify, {}, true},          // a broadcast is answered with the instrument's own ID
+        {8, cmd::kIdentify, {}, true},          // the ID asked
+        {7, cmd::kSetInstrumentId, {8}, true},  // the reply to an ID write may carry the new ID
+        {7, cmd::kSetInstrumentId, {9}, false},
+        {7, cmd::kReadBattery, {}, false},
+    };
+    for (const auto& c : cases) {
+        Fixture fx;
+        ASSERT_TRUE(fx.Open());
+        fx.state->responder = [&](const std::vector<uint8_t>&) {
+            const CCommand* command = FindCommand(c.code);
+            auto r = Reply(c.code, std::vector<uint8_t>(size_t(command->replyLength), 1));
+            r[2] = 8;
+            r.back() = ComputeChecksum(r.data(), r.size() - 1);
+            return r;
+        };
+        CSentrova record;
+        record.instrumentId = c.asked;
+        CRecordingHost host;
+        int status = -1;
+        CProbe probe(fx.app, [&](CProbe& p) {
+            p.PrepareRequest(c.code, FindCommand(c.code)->replyLength, c.payload.data(), int(c.payload.size()));
+            status = p.Exchange();
+        });
+        probe.RunTransfer(record, host);
+        EXPECT_EQ(status == kOk, c.taken) << "asked " << c.asked << ", command " << c.code;
+        EXPECT_EQ(fx.state->written.size(), c.taken ? 1u : 2u); // a bad reply is asked for again
+    }
+}
+
+// The simulator's instrument model behind the scripted port, with one datalog request
+// (counted from 1 over the log's requests) unanswered, or answered with a broken header.
+struct CLostRequest {
+    sim::CInstrumentModel model;
+    int lost = 0;
+    bool moveOn = false; // the instrument took the request (only its header is lost)
+    int requests = 0;
+
+    CLostRequest(int lostRequest, bool movesOn, bool alike) : lost(lostRequest), moveOn(movesOn)
+    {
+        for (int i = 0; i < 25; ++i)
+            model.periodic.push_back({static_cast<uint8_t>(alike ? 4 : i % 2 ? 6 : 4), 1, 0, static_cast<uint8_t>(alike ? 9 : i)});
+    }
+    std::vector<uint8_t> Answer(const std::vector<uint8_t>& request)
+    {
+        const uint16_t code = static_cast<uint16_t>(request[3] << 8 | request[4]);
+        const bool isLost = code == cmd::kReadPeriodic && ++requests == lost;
+        if (isLost && !moveOn) return {};
+        std::vector<uint8_t> out;
+        bool header = true;
+        for (const sim::CReplyData& r : model.Answer(code, request.data() + 5, static_cast<int>(request.size()) - 6)) {
+            auto frame = Reply(r.code, r.data, r.ack);
+            if (isLost && header) frame.back() ^= 0xFF; // the header arrives broken
+            out.insert(out.end(), frame.begin(), frame.end());
+            header = false;
+        }
+        return out;
+    }
+};
+
+TEST(Datalog, ALostNextRequestIsResumedFromTheLastChunkNotFromTheStart)
+{
+    // Requests of the periodic download: start {2,1} (1), {0,10} (2), {0,10} (3), {0,4} (4),
+    // {0,0} (5). Asked for its last chunk again, the instrument shows whether it moved on.
+    const struct {
+        int lost;
+        bool movesOn, alike, restarts;
+    } cases[] = {
+        {2, false, false, false}, {2, true, false, false}, // ten after one: told by the count
+        {4, false, false, false}, {4, true, false, false}, // the last chunk, four after ten
+        {4, true, true, false},                            // ... even when every record is alike
+        {3, true, false, false},  // ten after ten: new records show it moved on
+        // Ten after ten, answered with the ten taken: it stayed, or the next ten are the same
+        // records. No telling: the log is read again from its start (and is right).
+        {3, false, false, true}, {3, true, true, true},
+    };
+    for (const auto& c : cases) {
+        Fixture fx;
+        ASSERT_TRUE(fx.Open());
+        CLostRequest instrument(c.lost, c.movesOn, c.alike);
+        fx.state->responder = [&](const std::vector<uint8_t>& request) { return instrument.Answer(request); };
+        CSentrova record;
+        CRecordingHost host;
+        CPeriodicDlg dlg(fx.app);
+        const std::string what = "request " + std::to_string(c.lost) + (c.movesOn ? " taken" : " unanswered") + (c.alike ? ", alike" : "");
+        EXPECT_TRUE(dlg.RunTransfer(record, host)) << what;
+        EXPECT_EQ(dlg.Restarted(), c.restarts) << what;
+        const auto& copies = record.Buffer(BufferId::Periodic).Items();
+        ASSERT_EQ(copies.size(), 25u) << what;
+        for (size_t i = 0; i < copies.size(); ++i)
+            EXPECT_TRUE(std::equal(instrument.model.periodic[i].begin(), instrument.model.periodic[i].end(), copies[i].Data())) << what;
+    }
 }
 
 TEST(ThreadDlg, FailedFirstStepStillStampsTheRecord)

@@ -16,7 +16,7 @@ namespace {
 
 TEST(PageRegistry, OneRowPerPageInPageListOrder)
 {
-    const int order[] = {kPageGeneral, kPagePeriodic, kPageSession, kPageCharts, kPageAlarms, kPageOptions};
+    const int order[] = {kPageGeneral, kPagePeriodic, kPageSession, kPageCharts, kPageExposure, kPageAlarms, kPageOptions};
     ASSERT_EQ(PageRows().size(), std::size(order));
     std::set<std::string> names;
     for (size_t i = 0; i < PageRows().size(); ++i) {
@@ -29,8 +29,8 @@ TEST(PageRegistry, OneRowPerPageInPageListOrder)
     EXPECT_EQ(FindPage(32779), nullptr);
     EXPECT_EQ(FindPageByName("nosuch"), nullptr);
     // The names users type, as the command-line tools list them.
-    EXPECT_EQ(PageNames(PageSet::WithTextExport), "general, periodic, session, charts or alarms");
-    EXPECT_EQ(PageNames(PageSet::WithGrid), "general, periodic, session, charts or alarms");
+    EXPECT_EQ(PageNames(PageSet::WithTextExport), "general, periodic, session, charts, exposure or alarms");
+    EXPECT_EQ(PageNames(PageSet::WithGrid), "general, periodic, session, charts, exposure or alarms");
 }
 
 TEST(PageRegistry, SensorChartsFollowTheChartsRules)

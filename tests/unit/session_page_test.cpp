@@ -2,6 +2,9 @@
 
 #include "views/datalog/session_page.h"
 #include "views/datalog/session_wording.h"
+#include "grid/grid_export.h"
+
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -211,6 +214,37 @@ TEST(SessionPage, ClassThreeHeaderShowsInstrumentLife)
     EXPECT_EQ(g.Value(9, 7), "");
     EXPECT_EQ(g.Value(10, 1), "");
     EXPECT_EQ(g.Style(10, 3).Border(grid::Side::Top), grid::Pen::Solid);
+}
+
+} // namespace
+} // namespace vidi::views
+
+namespace vidi::views {
+namespace {
+
+// The rows of the alarm events carry the events' numbers counted over every session
+// (hidden ones too), and stay right when a later status row is inserted above them.
+TEST(SessionPage, AlarmRowsCarryTheEventNumbersOfAllSessions)
+{
+    const std::time_t start = Start();
+    CSentrova r = MakeRecord('U', 0, {{0, "CO"}, {1, "H2S", 6}});
+    r.Sessions().push_back(Session(start - 86400, start - 86000, {PowerOn(start - 86400), PowerOff(start - 86000)}));
+    r.Sessions().back().shownInReport = false;
+    r.Sessions().push_back(Session(start, start + 600,
+                                   {PowerOn(start), Event(start + 60, 0x21, {2, 2, 0x00, 0x96}),
+                                    Event(start + 120, 0x20, {0x50, 4}), Event(start + 180, 0x21, {1, 1, 0x00, 0x23}),
+                                    PowerOff(start + 600)}));
+    std::vector<CSessionEventRow> alarms;
+    const grid::CGrid g = BuildSessionPage(r, alarms);
+    ASSERT_EQ(alarms.size(), 2u);
+    EXPECT_EQ(alarms[0].number, 4);
+    EXPECT_EQ(alarms[1].number, 6);
+    for (const auto& [row, gas, value] : {std::tuple{alarms[0].row, "H2S", "15.00"}, std::tuple{alarms[1].row, "CO", "35"}}) {
+        EXPECT_EQ(g.Value(row, 3), "Alarm") << row;
+        EXPECT_EQ(g.Value(row, 6), gas) << row;
+        EXPECT_EQ(g.Value(row, 7), value) << row;
+    }
+    EXPECT_EQ(grid::ExportText(g), grid::ExportText(BuildSessionPage(r)));
 }
 
 } // namespace

@@ -63,10 +63,10 @@ QFont Font(double points, bool bold = false)
 }
 
 // What the measuring pass found out about a table, so the painting pass does not lay its
-// text out again: the column edges, the wrap mode and the height of every row.
+// text out again: the column edges, each column's wrap mode and the height of every row.
 struct CTableMeasure {
     std::vector<double> x;
-    int wrap = Qt::TextWordWrap;
+    std::vector<int> wrap;
     std::vector<double> headingHeights, rowHeights;
 };
 using CMeasures = std::unordered_map<const CTable*, CTableMeasure>;
@@ -211,7 +211,11 @@ private:
 
     // Column widths: shares of the width by the columns' weights, widened where a column's
     // longest word would not fit (taking the room from the others), so words are not cut.
-    std::vector<double> ColumnWidths(const CTable& t, const QFont& body, const QFont& bold, double padX) const
+    // Where the longest words of all columns together are wider than the page, the columns
+    // with the widest words give way down to their share; their words are broken at the
+    // cell's edge (`breakWords`), the other columns keep theirs whole.
+    std::vector<double> ColumnWidths(const CTable& t, const QFont& body, const QFont& bold, double padX,
+                                     std::vector<bool>& breakWords) const
     {
         const size_t n = t.columns.size();
         std::vector<double> least(n, 0);
@@ -233,6 +237,22 @@ private:
         for (size_t c = 0; c < n; ++c) words(c, t.columns[c].title, bold);
         for (const auto& row : t.rows)
             for (size_t c = 0; c < n && c < row.size(); ++c) words(c, row[c].text, row[c].mark == Mark::None ? body : bold);
+        double weights = 0;
+        for (const CColumn& c : t.columns) weights += c.weight;
+        const std::vector<double> longest = least;
+        for (size_t round = 0; round < n; ++round) {
+            double sum = 0;
+            for (double l : least) sum += l;
+            if (sum <= m_width) break;
+            const size_t widest = size_t(std::max_element(least.begin(), least.end()) - least.begin());
+            const double share = weights > 0 ? m_width * t.columns[widest].weight / weights : 0;
+            const double capped = std::max(share, m_width - (sum - least[widest]));
+            if (capped >= least[widest]) break;
+            least[widest] = capped;
+        }
+        breakWords.assign(n, false);
+        for (size_t c = 0; c < n; ++c) breakWords[c] = least[c] < longest[c];
+
         std::vector<double> w(n, 0);
         std::vector<bool> fixed(n, false);
         for (bool changed = true; changed;) {
@@ -264,31 +284,34 @@ private:
         const bool measured = known != m_measures.end();
         CTableMeasure& measure = measured ? known->second : m_measures[&t];
         if (!measured) {
-            std::vector<double> widths = ColumnWidths(t, body, bold, padX);
+            std::vector<bool> breakWords;
+            std::vector<double> widths = ColumnWidths(t, body, bold, padX, breakWords);
             double sum = 0;
             for (double w : widths) sum += w;
-            // Words too long for any share of the page are broken where they meet the edge.
-            measure.wrap = sum > m_width + 1 ? int(Qt::TextWrapAnywhere) : int(Qt::TextWordWrap);
+            // Words too long for their column are broken where they meet the edge.
+            measure.wrap.assign(n, int(Qt::TextWordWrap));
+            for (size_t c = 0; c < n; ++c)
+                if (breakWords[c] || sum > m_width + 1) measure.wrap[c] = int(Qt::TextWrapAnywhere);
             measure.x.assign(n + 1, 0);
             for (size_t c = 0; c < n; ++c) measure.x[c + 1] = measure.x[c] + widths[c] * std::min(1.0, m_width / sum);
         }
         const std::vector<double>& x = measure.x;
-        const int wrap = measure.wrap;
+        const std::vector<int>& wrap = measure.wrap;
 
         auto alignOf = [](Align a) { return int(a == Align::Right ? Qt::AlignRight : a == Align::Centre ? Qt::AlignHCenter : Qt::AlignLeft); };
         auto rowHeight = [&](const std::vector<CCellText>& cells) {
             double h = lineHeight;
             for (size_t c = 0; c < n; ++c)
-                h = std::max(h, TextHeight(cells[c].bold ? bold : body, cells[c].text, x[c + 1] - x[c] - 2 * padX, wrap | cells[c].align));
+                h = std::max(h, TextHeight(cells[c].bold ? bold : body, cells[c].text, x[c + 1] - x[c] - 2 * padX, wrap[c] | cells[c].align));
             return h + 2 * padY;
         };
         auto drawRow = [&](const std::vector<CCellText>& cells, double h, bool heading) {
             if (m_p && heading) m_p->fillRect(QRectF(0, m_y, m_width, h), kHeadingFill);
             // A row of one line holds no text to wrap: it is drawn without laying out lines.
-            const int flags = h - 2 * padY > lineHeight * 1.01 ? wrap : int(Qt::TextSingleLine);
+            const bool oneLine = h - 2 * padY <= lineHeight * 1.01;
             for (size_t c = 0; c < n; ++c)
                 Text(QRectF(x[c] + padX, m_y + padY, x[c + 1] - x[c] - 2 * padX, h - 2 * padY), cells[c].bold ? bold : body,
-                     cells[c].colour, cells[c].text, flags | cells[c].align);
+                     cells[c].colour, cells[c].text, (oneLine ? int(Qt::TextSingleLine) : wrap[c]) | cells[c].align);
             Line(0, m_y + h, m_width, m_y + h, heading ? kRule : kGrid, heading ? 0.6 : 0.4);
             m_y += h;
         };

@@ -93,8 +93,9 @@ void ApplyOp(Op op, CCellStyle& s)
 
 class CSessionPageWriter {
 public:
-    CSessionPageWriter(grid::CGrid& g, const CSentrova& record, const CSessionReportItems& items)
-        : m_g(g), m_record(record), m_items(items)
+    CSessionPageWriter(grid::CGrid& g, const CSentrova& record, const CSessionReportItems& items,
+                       std::vector<CSessionEventRow>* alarmRows)
+        : m_g(g), m_record(record), m_items(items), m_alarmRows(alarmRows)
     {
     }
 
@@ -105,7 +106,10 @@ public:
         WriteDatalogHeader(m_g, m_record, {5, 6, 4});
         m_row = 8;
         for (const CSessionItem& session : m_record.Sessions()) {
-            if (!session.shownInReport) continue;
+            if (!session.shownInReport) {
+                m_eventNumber += static_cast<int>(session.events.size());
+                continue;
+            }
             m_g.AppendRows(1);
             ++m_row;
             WriteSession(session);
@@ -142,11 +146,15 @@ private:
         bool gasHeading = false, eventsHeading = false;
         for (const CSessionEvent& e : session.events) {
             const uint8_t* d = e.data.data();
+            ++m_eventNumber;
             switch (e.kind) {
             case 0x10:
             case 0x11:
             case 0x12:
                 AddStatusRow(s, e);
+                if (m_alarmRows)
+                    for (CSessionEventRow& row : *m_alarmRows)
+                        if (row.row >= s) ++row.row;
                 ++s;
                 ++m_row;
                 break;
@@ -166,7 +174,10 @@ private:
                 if (!eventsHeading) AddEventsHeading();
                 eventsHeading = true;
                 if (e.kind == 0x20) AddEventRow(e.time, d);
-                else if (e.kind == 0x21) AddAlarmRow(e.time, d);
+                else if (e.kind == 0x21) {
+                    if (m_alarmRows) m_alarmRows->push_back({m_row, m_eventNumber});
+                    AddAlarmRow(e.time, d);
+                }
                 else AddTagRow(e.time, d);
                 break;
             default: break;
@@ -385,22 +396,35 @@ private:
     grid::CGrid& m_g;
     const CSentrova& m_record;
     CSessionReportItems m_items;
+    std::vector<CSessionEventRow>* m_alarmRows;
+    int m_eventNumber = 0; // the events of all sessions counted from 1, as the incident view numbers them
     int m_row = 8;
     std::unordered_map<uint64_t, StyleId> m_cache;
 };
 
 } // namespace
 
-void FillSessionGrid(grid::CGrid& grid, const CSentrova& record, const CSessionReportItems& items)
+void FillSessionGrid(grid::CGrid& grid, const CSentrova& record, const CSessionReportItems& items,
+                     std::vector<CSessionEventRow>* alarmRows)
 {
-    CSessionPageWriter(grid, record, items).Fill();
+    CSessionPageWriter(grid, record, items, alarmRows).Fill();
 }
 
-grid::CGrid BuildSessionPage(const CSentrova& record)
+namespace {
+grid::CGrid SessionPage(const CSentrova& record, std::vector<CSessionEventRow>* alarmRows)
 {
     grid::CGrid g = grid::LayoutOrEmpty(grid::kSessionLayout);
-    FillSessionGrid(g, record, {record.sessionReportGas, record.sessionReportEvents, record.sessionReportAtmospheric});
+    FillSessionGrid(g, record, {record.sessionReportGas, record.sessionReportEvents, record.sessionReportAtmospheric},
+                    alarmRows);
     return g;
+}
+} // namespace
+
+grid::CGrid BuildSessionPage(const CSentrova& record) { return SessionPage(record, nullptr); }
+
+grid::CGrid BuildSessionPage(const CSentrova& record, std::vector<CSessionEventRow>& alarmRows)
+{
+    return SessionPage(record, &alarmRows);
 }
 
 } // namespace vidi::views

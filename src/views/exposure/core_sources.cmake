@@ -1,0 +1,3 @@
+list(APPEND VIDI_CORE_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/exposure_page.cpp
+)
