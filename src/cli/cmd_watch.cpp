@@ -11,51 +11,15 @@
 
 #include "data/format.h"
 #include "dock/port_health.h"
+#include "dock/port_patterns.h"
 #include "dock/port_watch.h"
 
-#include <climits>
 #include <cstdio>
-#include <cstdlib>
-#include <glob.h>
 #include <memory>
-#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace vidi::cli {
-namespace {
-
-bool IsPattern(const std::string& text) { return text.find_first_of("*?[") != std::string::npos; }
-
-// The devices of the --port values, patterns resolved now; a device named twice (also
-// through a link) is watched once. False with a message when a pattern matches nothing.
-bool ResolvePorts(const std::vector<std::string>& values, std::vector<std::string>& devices)
-{
-    std::set<std::string> seen;
-    const auto add = [&](const std::string& device) {
-        char resolved[PATH_MAX];
-        const std::string key = ::realpath(device.c_str(), resolved) ? std::string(resolved) : device;
-        if (seen.insert(key).second) devices.push_back(device);
-    };
-    for (const std::string& value : values) {
-        if (!IsPattern(value)) {
-            add(value);
-            continue;
-        }
-        glob_t g{};
-        const int r = ::glob(value.c_str(), 0, nullptr, &g);
-        if (r != 0) {
-            ::globfree(&g);
-            std::fprintf(stderr, "vidi watch: no device matches %s\n", value.c_str());
-            return false;
-        }
-        for (size_t i = 0; i < g.gl_pathc; ++i) add(g.gl_pathv[i]);
-        ::globfree(&g);
-    }
-    return true;
-}
-
-} // namespace
 
 int RunWatch(const Args& args)
 {
@@ -83,7 +47,11 @@ int RunWatch(const Args& args)
         return kExitUsage;
     }
     std::vector<std::string> devices;
-    if (!ResolvePorts(portValues, devices)) return kExitUsage;
+    std::string unmatched;
+    if (!dock::ResolvePorts(portValues, devices, unmatched)) {
+        std::fprintf(stderr, "vidi watch: no device matches %s\n", unmatched.c_str());
+        return kExitUsage;
+    }
     if (!trace.empty() && devices.size() > 1) return UsageError("watch", "--trace records one port; give one --port with it");
     PortFactory factory;
     if (!MakePortFactory(trace, factory)) return kExitUsage;

@@ -7,6 +7,7 @@
 #include "shell/child_frame.h"
 #include "shell/commands.h"
 #include "shell/fleet_recorder.h"
+#include "shell/dock_window.h"
 #include "shell/fleet_window.h"
 #include "shell/help_window.h"
 #include "shell/status_bar.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
+#include <QDir>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QMdiArea>
@@ -29,6 +31,7 @@
 #include <QPrintPreviewDialog>
 #include <QPointer>
 #include <QPrinter>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QToolBar>
 
@@ -53,6 +56,7 @@ CMainFrame::CMainFrame(CVellApp& app, QWidget* parent) : QMainWindow(parent), m_
     // A Fleet window that is open shows what the program has just recorded.
     connect(&m_app.FleetRecorder(), &CFleetRecorder::finished, this, [this](bool ok) {
         if (ok && m_fleet && m_fleet->isVisible()) m_fleet->Refresh();
+        if (ok && m_dock) m_dock->RefreshRegister();
     });
     // Queued: the focus also changes while a widget is being destroyed (a file dialog of a
     // page), and the Edit commands are worked out once it has gone.
@@ -159,6 +163,40 @@ CFleetWindow* CMainFrame::ShowFleet()
     return m_fleet;
 }
 
+CDockWindow* CMainFrame::ShowDock()
+{
+    if (!m_dock) {
+        CDockServices services;
+        services.datafileDirectory = [this] {
+            const std::string& dir = m_app.Settings().defaultPath;
+            return dir.empty() ? QDir::currentPath().toStdString() : dir;
+        };
+        services.registerLocation = [this] { return fleet::ChooseRegister(m_app.Settings().fleetRegister); };
+        services.openDocument = [this](const QString& path) { m_app.OpenDocumentFile(path); };
+        services.recordSaved = [this](const QString& path) { m_app.FleetRecorder().RecordSaved(path); };
+        services.logsToRead = [this](bool& session, bool& periodic) {
+            session = m_app.Settings().newSession;
+            periodic = m_app.Settings().newPeriodic;
+        };
+        // The program's own port polls while auto-detection is on: the Dock leaves it alone.
+        services.portInUse = [this](const std::string& device) -> std::string {
+            const CSettings& s = m_app.Settings();
+            if (!s.autoDetect || device != s.DevicePath(s.port)) return {};
+            return "auto-detection of the program polls this port (COM " + std::to_string(s.port) +
+                   "); switch it off in General Options or choose another port";
+        };
+        services.saveSettings = [this](const CDockSettings& dock) { m_app.WriteDock(dock); };
+        services.factory = m_app.LinkPortFactory();
+        services.recoveryFolder =
+            QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString() + "/sentrova-vidi/recovered";
+        m_dock = new CDockWindow(m_app.ReadDock(), std::move(services), this);
+    }
+    m_dock->show();
+    m_dock->raise();
+    m_dock->activateWindow();
+    return m_dock;
+}
+
 void CMainFrame::CreateMenus()
 {
     auto* fleetAction = new QAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView), "&Fleet", this);
@@ -167,6 +205,12 @@ void CMainFrame::CreateMenus()
     fleetAction->setToolTip("Fleet");
     connect(fleetAction, &QAction::triggered, this, [this] { ShowFleet(); });
     m_standard["fleet"] = fleetAction;
+    auto* dockAction = new QAction(style()->standardIcon(QStyle::SP_DriveNetIcon), "&Dock", this);
+    dockAction->setObjectName("dock");
+    dockAction->setStatusTip("Read every port of the docking rack at once, in the background");
+    dockAction->setToolTip("Dock");
+    connect(dockAction, &QAction::triggered, this, [this] { ShowDock(); });
+    m_standard["dock"] = dockAction;
 
     QMenuBar* bar = menuBar();
     m_fileMenu = bar->addMenu("&File");
@@ -241,6 +285,7 @@ void CMainFrame::CreateMenus()
     m_windowMenu->addAction("&Tile", m_mdi, &QMdiArea::tileSubWindows);
     m_windowMenu->addAction("Close &All", this, [this] { CloseAllDocuments(); });
     m_windowMenu->addAction(m_standard["fleet"]);
+    m_windowMenu->addAction(m_standard["dock"]);
     m_windowMenu->addSeparator();
     // The open document windows, numbered, the active one checked.
     connect(m_windowMenu, &QMenu::aboutToShow, this, [this] {
@@ -293,6 +338,7 @@ void CMainFrame::CreateToolBar()
     m_toolBar->addAction(m_standard["zoomOut"]);
     m_toolBar->addSeparator();
     m_toolBar->addAction(m_standard["fleet"]);
+    m_toolBar->addAction(m_standard["dock"]);
     QAction* toggle = m_toolBar->toggleViewAction();
     toggle->setText("&Toolbar");
     m_viewMenu->insertAction(m_viewMenu->actions().value(0), toggle);

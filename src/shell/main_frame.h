@@ -19,6 +19,7 @@ class QToolBar;
 namespace vidi::shell {
 
 class CChildFrame;
+class CDockWindow;
 class CFleetWindow;
 class CCustomStatBar;
 class CVellApp;
@@ -44,6 +45,8 @@ public:
     void RebuildRecentFiles();
     // Window, Fleet: shows the Fleet window (made on first use, read afresh each time).
     CFleetWindow* ShowFleet();
+    // Window, Dock: the ports of the docking rack read at once (created on first use).
+    CDockWindow* ShowDock();
     // File, Instrument Report...: the print preview of the active document's reports
     // (nothing without a document).
     report::qt::CReportPreview* OnInstrumentReport();
@@ -96,6 +99,7 @@ private:
     QList<QAction*> m_documentActions;
     QMenu* m_fileMenu = nullptr;
     QPointer<CFleetWindow> m_fleet;
+    QPointer<CDockWindow> m_dock;
     QMenu* m_viewMenu = nullptr;
     QMenu* m_chartMenu = nullptr;
     QMenu* m_windowMenu = nullptr;

@@ -322,6 +322,13 @@ void CVellApp::OfferRecoveredDocuments()
 
 std::unique_ptr<QSettings> CVellApp::OpenStore() const { return std::make_unique<QSettings>(kOrganisation, kApplication); }
 
+CDockSettings CVellApp::ReadDock() const { return ReadDockSettings(*OpenStore()); }
+
+void CVellApp::WriteDock(const CDockSettings& dock) const
+{
+    if (!m_demo) WriteDockSettings(*OpenStore(), dock);
+}
+
 QString CVellApp::HelpDirectory()
 {
     const QDir appDir(QCoreApplication::applicationDirPath());

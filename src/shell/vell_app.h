@@ -3,6 +3,7 @@
 #pragma once
 
 #include "shell/access_codes.h"
+#include "shell/dock_settings.h"
 #include "shell/settings.h"
 #include "shell/transfer_host.h"
 #include "vidi/link_session.h"
@@ -69,6 +70,11 @@ public:
     CMainFrame* MainFrame() const { return m_mainFrame.get(); }
     // The message boxes; after a quit signal, answers that ask no one (Cancel, No, Ok).
     IMessages& Messages() { return m_signalQuit ? *m_quietMessages : *m_services.messages; }
+    // The serial port every link of the program uses (the Dock's ports too).
+    const PortFactory& LinkPortFactory() const { return m_services.portFactory; }
+    // The Dock window's ports and choices, kept in the settings store as they change.
+    CDockSettings ReadDock() const;
+    void WriteDock(const CDockSettings& dock) const;
     ITransferRunner& Transfers() { return *m_services.transfers; }
     // The frame around every operation that talks to the instrument.
     COperationRunner& Operations() { return *m_operations; }

@@ -60,7 +60,7 @@ TEST(MainFrame, DocumentMenusAppearWithADocument)
     QStringList buttons;
     for (QAction* a : frame->findChild<QToolBar*>("toolBar")->actions())
         buttons << (a->isSeparator() ? QString("|") : a->text().remove('&').remove("...") + (a->isEnabled() ? "" : "-"));
-    EXPECT_EQ(buttons.join(","), "New,Open,Save-,|,Cut-,Copy-,Paste-,|,Print-,About Sentrova Vidi,Zoom Out-,|,Fleet");
+    EXPECT_EQ(buttons.join(","), "New,Open,Save-,|,Cut-,Copy-,Paste-,|,Print-,About Sentrova Vidi,Zoom Out-,|,Fleet,Dock");
     auto record = SampleRecord(50, 20);
     const int serial = static_cast<int>(record->general.serialNumber);
     CChildFrame* child = frame->AddDocument(std::make_unique<CVellDoc>(std::move(record)));
