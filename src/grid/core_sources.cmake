@@ -9,4 +9,5 @@ list(APPEND VIDI_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/layout_report.cpp
   ${CMAKE_CURRENT_LIST_DIR}/layouts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/numeric_edit.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/text_table.cpp
 )

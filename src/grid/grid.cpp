@@ -84,14 +84,18 @@ CCell& CGrid::MutableCell(int r, int c)
     if (r > RowCount()) SetRowCount(r);
     if (c > m_cols) SetColCount(c);
     CRow& row = m_rows[static_cast<size_t>(r - 1)];
-    if (row.cells.size() < static_cast<size_t>(c)) row.cells.resize(static_cast<size_t>(c));
+    if (row.cells.size() < static_cast<size_t>(c)) {
+        // A row filled cell by cell takes its whole width at once instead of growing twice.
+        if (row.cells.capacity() < static_cast<size_t>(m_cols)) row.cells.reserve(static_cast<size_t>(m_cols));
+        row.cells.resize(static_cast<size_t>(c));
+    }
     return row.cells[static_cast<size_t>(c - 1)];
 }
 
-void CGrid::SetValue(int r, int c, std::string value)
+void CGrid::SetValue(int r, int c, std::string_view value)
 {
     if (r < 1 || c < 1) return;
-    MutableCell(r, c).value = std::move(value);
+    MutableCell(r, c).text = m_texts.Intern(value);
 }
 
 void CGrid::SetStyle(int r, int c, StyleId style)
@@ -100,11 +104,20 @@ void CGrid::SetStyle(int r, int c, StyleId style)
     MutableCell(r, c).style = style;
 }
 
-void CGrid::SetCell(int r, int c, std::string value, StyleId style)
+void CGrid::SetCell(int r, int c, std::string_view value, StyleId style)
 {
     if (r < 1 || c < 1) return;
+    const TextId text = m_texts.Intern(value);
     CCell& cell = MutableCell(r, c);
-    cell.value = std::move(value);
+    cell.text = text;
+    cell.style = style;
+}
+
+void CGrid::SetCellText(int r, int c, TextId text, StyleId style)
+{
+    if (r < 1 || c < 1 || text >= m_texts.Size()) return;
+    CCell& cell = MutableCell(r, c);
+    cell.text = text;
     cell.style = style;
 }
 

@@ -1,10 +1,12 @@
 // The page model: a grid of cells (value text, style, control, tooltip) with covered
 // ranges, column widths, row heights and the print header and footer. Every report page
 // is built into one; a widget renders it and the text export writes it. Rows and columns
-// count from 1.
+// count from 1. A cell holds the numbers of its text and style in the grid's tables, so a
+// page of many thousand rows keeps each distinct text and style once.
 #pragma once
 
 #include "grid/cell_style.h"
+#include "grid/text_table.h"
 
 #include <cstdint>
 #include <optional>
@@ -23,7 +25,7 @@ struct CRange {
 };
 
 struct CCell {
-    std::string value;
+    TextId text = kEmptyText;
     StyleId style = kDefaultStyle;
 };
 
@@ -66,13 +68,17 @@ public:
 
     // --- cells; reading outside the grid gives an empty default cell ---
     const CCell& Cell(int r, int c) const;
-    const std::string& Value(int r, int c) const { return Cell(r, c).value; }
+    const std::string& Value(int r, int c) const { return m_texts.Get(Cell(r, c).text); }
+    const std::string& Text(TextId id) const { return m_texts.Get(id); }
     const CCellStyle& Style(int r, int c) const { return m_styles.Get(Cell(r, c).style); }
     StyleId StyleIdAt(int r, int c) const { return Cell(r, c).style; }
     // Writers grow the grid when (r, c) lies outside it.
-    void SetValue(int r, int c, std::string value);
+    void SetValue(int r, int c, std::string_view value);
     void SetStyle(int r, int c, StyleId style);
-    void SetCell(int r, int c, std::string value, StyleId style);
+    void SetCell(int r, int c, std::string_view value, StyleId style);
+    // A text kept in the grid's table, for a builder that writes it into many cells.
+    TextId InternText(std::string_view value) { return m_texts.Intern(value); }
+    void SetCellText(int r, int c, TextId text, StyleId style);
     // Changes the style of one cell or of a range through `change`.
     template <typename Fn> void ModifyStyle(int r, int c, Fn&& change)
     {
@@ -157,6 +163,9 @@ private:
     int m_defaultColWidth = 64;
     int m_defaultRowHeight = 15;
     CStyleTable m_styles;
+    // Every text a cell was given stays here until the grid goes (an edited cell leaves
+    // its old text behind; pages are rebuilt, not edited at length).
+    CTextTable m_texts;
     CPageBand m_header, m_footer;
     std::vector<CRowSpan> m_headings;
 };

@@ -1,5 +1,6 @@
 #include "pages/messages.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QAbstractButton>
 #include <QMessageBox>
@@ -17,9 +18,12 @@ MsgAnswer CMessageBoxes::Show(const std::string& text, MsgIcon icon, MsgButtons 
     case MsgButtons::YesNo: standard = QMessageBox::Yes | QMessageBox::No; break;
     case MsgButtons::YesNoCancel:
     case MsgButtons::WriteDiscardStay: standard = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
+    case MsgButtons::SaveDontSaveCancel: standard = QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel; break;
+    case MsgButtons::OpenDiscard: standard = QMessageBox::Open | QMessageBox::Discard; break;
     }
     QMessageBox box(kIcons[static_cast<int>(icon)], QApplication::applicationDisplayName(),
                     QString::fromStdString(text), standard, QApplication::activeWindow());
+    if (buttons == MsgButtons::SaveDontSaveCancel) box.button(QMessageBox::Discard)->setText(QObject::tr("Don't Save"));
     if (buttons == MsgButtons::WriteDiscardStay) {
         box.button(QMessageBox::Yes)->setText("&Write now");
         box.button(QMessageBox::No)->setText("&Discard");
@@ -27,6 +31,9 @@ MsgAnswer CMessageBoxes::Show(const std::string& text, MsgIcon icon, MsgButtons 
         box.setDefaultButton(QMessageBox::Cancel);
     }
     switch (box.exec()) {
+    case QMessageBox::Save:
+    case QMessageBox::Open: return MsgAnswer::Yes;
+    case QMessageBox::Discard: return MsgAnswer::No;
     case QMessageBox::Yes: return MsgAnswer::Yes;
     case QMessageBox::No: return MsgAnswer::No;
     case QMessageBox::Cancel: return MsgAnswer::Cancel;

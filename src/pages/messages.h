@@ -9,8 +9,10 @@ class QWidget;
 namespace vidi {
 
 enum class MsgIcon { None, Information, Warning, Error, Question };
-// WriteDiscardStay: "Write now" answers Yes, "Discard" No, "Stay" Cancel.
-enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, WriteDiscardStay };
+// SaveDontSaveCancel answers Yes (Save), No (Don't Save) or Cancel; OpenDiscard answers
+// Yes (Open), No (Discard) or Cancel (the box closed without either); WriteDiscardStay:
+// "Write now" answers Yes, "Discard" No, "Stay" Cancel.
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, SaveDontSaveCancel, OpenDiscard, WriteDiscardStay };
 enum class MsgAnswer { Ok, Cancel, Yes, No };
 
 class IMessages {

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <string>
 
 namespace vidi {
 class CSentrova;
@@ -33,6 +34,10 @@ public:
     // Runs `command` on the main window once the current command has finished.
     virtual void PostCommand(int command) = 0;
     virtual IMessages& Messages() = 0;
+    // When the document has changes not saved to its file, asks `question` with Save /
+    // Don't Save / Cancel and saves on Save. False when the user cancels or the save did
+    // not happen; true at once when nothing is unsaved.
+    virtual bool OfferSave(const std::string& question) = 0;
     // The Exposure page's report options of this document (kept while it is open).
     virtual views::CExposureSettings& ExposureSettings() = 0;
     // A line for the main window's status bar (what an operation did).

@@ -37,6 +37,9 @@ constexpr const char* kAskSession = "Session Datalog is not downloaded yet.\nUpd
 constexpr const char* kIncomplete = "Data Download Incomplete";
 constexpr const char* kUnableToRead = "Unable To Read Instrument Data";
 constexpr const char* kAskPartial = "Data Download Incomplete\nDisplay Partial Data?";
+constexpr const char* kPartialBeside =
+    "\n\nThe document's log of %s would be replaced by %s.\n"
+    "OK opens the partial data in a new window instead; this document stays as it is.";
 constexpr const char* kOtherInstrument =
     "The instrument on the port is %s,\nnot the instrument of this document, %s.\n\n"
     "Nothing was changed in this document.\nOpen the instrument on the port as a new document?";
@@ -75,6 +78,18 @@ public:
         painter->restore();
     }
 };
+
+// The readings of a periodic log or the sessions of a session log.
+int LogSize(const CSentrova& record, bool periodic)
+{
+    return periodic ? record.pdl.ReadingCount() : static_cast<int>(record.Sessions().size());
+}
+
+// "1 reading", "59 readings", "3 sessions".
+std::string LogCount(int n, bool periodic)
+{
+    return Format("%d %s%s", n, periodic ? "reading" : "session", n == 1 ? "" : "s");
+}
 
 QWidget* MakePageList(QWidget* parent, QListWidget*& list)
 {
@@ -199,6 +214,16 @@ IMessages& CChildFrame::Messages() { return m_app.Messages(); }
 void CChildFrame::ShowStatus(const QString& text)
 {
     if (CMainFrame* frame = m_app.MainFrame()) frame->StatusBar()->showMessage(text, kStatusMessageMs);
+}
+
+bool CChildFrame::OfferSave(const std::string& question)
+{
+    if (!m_doc->IsModified()) return true;
+    switch (m_app.Messages().Show(question, MsgIcon::Warning, MsgButtons::SaveDontSaveCancel)) {
+    case MsgAnswer::Yes: return m_app.DoSave(*m_doc, false);
+    case MsgAnswer::No: return true;
+    default: return false;
+    }
 }
 
 CPortManager& CChildFrame::Link() { return m_app.PortManager(); }
@@ -374,6 +399,7 @@ bool CChildFrame::RunDatalogUpdate(TransferKind kind)
     CSentrova& record = *m_doc->Record();
     bool taken = false;
     std::optional<CInstrumentIdentity> other;
+    std::unique_ptr<CSentrova> partial; // partial data the user opens in a new window
     m_app.Operations().Run(this, [&](COperation& operation) {
         // The log is read into a copy of the record whose log starts empty. The document's
         // log (items, raw copies, incomplete flag) is replaced only by a complete read or
@@ -391,8 +417,20 @@ bool CChildFrame::RunDatalogUpdate(TransferKind kind)
             record = std::move(update);
             taken = true;
         } else if (gotData && (outcome.cancelled || (update.incompleteFlags & flag) != 0)) {
-            if (m_app.Messages().Show(kAskPartial, MsgIcon::Question, MsgButtons::OkCancel) == MsgAnswer::Ok) {
+            // Partial data never takes the place of a log the document holds: the question
+            // says so, and OK opens the partial data in a window of its own.
+            const int held = LogSize(record, periodic);
+            const bool newWindow = held > 0;
+            std::string question = kAskPartial;
+            if (newWindow)
+                question += Format(kPartialBeside, LogCount(held, periodic).c_str(),
+                                   LogCount(LogSize(update, periodic), periodic).c_str());
+            if (m_app.Messages().Show(question, MsgIcon::Question, MsgButtons::OkCancel) == MsgAnswer::Ok) {
                 update.incompleteFlags |= flag;
+                if (newWindow) {
+                    partial = std::make_unique<CSentrova>(std::move(update));
+                    return;
+                }
                 record = std::move(update);
                 m_doc->SetTitle(QString::fromStdString(
                     Format("p%08d DATA DOWNLOAD INCOMPLETE", static_cast<int>(record.general.serialNumber))));
@@ -407,7 +445,22 @@ bool CChildFrame::RunDatalogUpdate(TransferKind kind)
         m_app.RecordInRegister(*m_doc);
     });
     if (other) OfferOtherInstrument(*other);
+    if (partial) OpenPartialData(std::move(partial), periodic);
     return taken;
+}
+
+void CChildFrame::OpenPartialData(std::unique_ptr<CSentrova> record, bool periodic)
+{
+    CMainFrame* frame = m_app.MainFrame();
+    if (!frame) return;
+    auto doc = std::make_unique<CVellDoc>(std::move(record));
+    doc->SetDownloadTitle(); // "p%08d DATA DOWNLOAD INCOMPLETE"
+    doc->SetModifiedFlag();
+    CVellDoc* opened = doc.get();
+    CChildFrame* child = frame->AddDocument(std::move(doc));
+    child->ShowPage(periodic ? cmd::kPagePeriodic : cmd::kPageSession);
+    emit m_app.documentOpened(opened);
+    m_app.RecordInRegister(*opened);
 }
 
 void CChildFrame::OnUpdatePeriodic()

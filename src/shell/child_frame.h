@@ -67,6 +67,7 @@ public:
     void SetModified() override;
     void PostCommand(int command) override;
     IMessages& Messages() override;
+    bool OfferSave(const std::string& question) override;
     views::CExposureSettings& ExposureSettings() override { return m_exposureSettings; }
     void ShowStatus(const QString& text) override;
     // What a page that talks to the instrument may ask of its window.
@@ -93,6 +94,9 @@ private:
     bool RunDatalogUpdate(TransferKind kind);
     // "p%08d" once nothing is missing (the document is modified when the title changes).
     void ApplyCompleteTitle();
+    // Partial data of a datalog update the user accepted while the document holds a log:
+    // a new document window (titled as incomplete) shows it on the log's page.
+    void OpenPartialData(std::unique_ptr<CSentrova> record, bool periodic);
     // Another instrument answered an update: say which and offer to open it on its own.
     void OfferOtherInstrument(const CInstrumentIdentity& found);
     // The log the page of `row` is built from is missing: asks to download it. A page

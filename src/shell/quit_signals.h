@@ -1,6 +1,7 @@
-// SIGTERM, SIGINT and SIGHUP end the program as File, Exit does (settings written,
-// transfers stopped, exit code 0). The signal handler only writes the signal number into
-// a pipe; the user-interface thread reads it and reports it as quitRequested.
+// SIGTERM, SIGINT and SIGHUP end the program without a question (transfers stopped,
+// unsaved documents kept in the recovery folder, settings written, exit code 0; see
+// CVellApp::OnQuitRequested). The signal handler only writes the signal number into a
+// pipe; the user-interface thread reads it and reports it as quitRequested.
 #pragma once
 
 #include <QObject>

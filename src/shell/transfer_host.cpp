@@ -166,6 +166,8 @@ void CTransferHost::RunModal(CThreadDlg& dlg)
 
 void CTransferHost::ShowMessageData(CThreadDlg& dlg)
 {
+    if (m_cancelAll) return; // the program is ending: no window opens
+
     if (m_hooks.messageData) {
         m_hooks.messageData(m_lastLines);
         return;

@@ -13,6 +13,7 @@
 #include "shell/operation_runner.h"
 #include "shell/password_dlg.h"
 #include "shell/qt_user_prompt.h"
+#include "shell/recovery.h"
 #include "shell/resources.h"
 #include "shell/splash.h"
 #include "shell/status_bar.h"
@@ -24,6 +25,7 @@
 #include "vidi/posix_serial_port.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -33,11 +35,27 @@
 #include <QSettings>
 #include <QTimer>
 
+#include <cstdio>
+
 namespace vidi::shell {
 
 namespace {
 constexpr int kSplashMs = 3000;
 constexpr const char* kFileFilter = "Sentrova  Marovent (*.qvd);;All Files (*)";
+
+// The message boxes once the program ends by a signal: nobody is there to answer, so each
+// question takes the answer that changes nothing and no window opens.
+class CQuietMessages : public IMessages {
+public:
+    MsgAnswer Show(const std::string&, MsgIcon, MsgButtons buttons) override
+    {
+        switch (buttons) {
+        case MsgButtons::Ok: return MsgAnswer::Ok;
+        case MsgButtons::YesNo: return MsgAnswer::No;
+        default: return MsgAnswer::Cancel;
+        }
+    }
+};
 } // namespace
 
 CVellApp::CVellApp(CShellServices services, QObject* parent) : QObject(parent), m_services(services)
@@ -47,6 +65,8 @@ CVellApp::CVellApp(CShellServices services, QObject* parent) : QObject(parent), 
     if (!m_services.portFactory) m_services.portFactory = [] { return std::make_unique<CPosixSerialPort>(); };
     if (!m_services.transfers) m_services.transfers = (m_ownTransfers = std::make_unique<CLinkTransferRunner>(*this)).get();
     if (!m_services.pages) m_services.pages = (m_ownPages = std::make_unique<pages::CPageFactory>()).get();
+    m_quietMessages = std::make_unique<CQuietMessages>();
+    recoveryFolder = CRecoveryFolder::DefaultFolder();
     m_operations = std::make_unique<COperationRunner>(*this);
     m_fleetRecorder = std::make_unique<CFleetRecorder>([this] { return fleet::ChooseRegister(m_settings.fleetRegister); }, Messages());
     helpIndexPath = QDir(HelpDirectory()).filePath("index.html");
@@ -176,7 +196,7 @@ CVellApp::COperationScope::COperationScope(CVellApp& app) : m_app(app) { ++m_app
 
 CVellApp::COperationScope::~COperationScope()
 {
-    if (--m_app.m_activeOperations == 0 && m_app.m_closeRequested && m_app.m_mainFrame) {
+    if (--m_app.m_activeOperations == 0 && m_app.m_closeRequested && !m_app.m_signalQuit && m_app.m_mainFrame) {
         QPointer<CMainFrame> frame(m_app.m_mainFrame.get());
         CVellApp* app = &m_app;
         QMetaObject::invokeMethod(
@@ -199,16 +219,105 @@ void CVellApp::CloseWhenIdle()
 
 void CVellApp::OnQuitRequested()
 {
-    if (!m_mainFrame) {
-        QCoreApplication::quit();
+    if (m_signalQuit) return; // a second signal changes nothing
+    m_signalQuit = true;
+    m_closeRequested = true; // auto-detection does not resume, File, New does not start
+    if (m_activeHost) m_activeHost->CancelRunning();
+    // A dialog or message box already open (the user's own File, Exit question, a file
+    // dialog, a question of the running operation) is closed as Cancel would close it. A
+    // transfer's worker writes into a record until it has ended: the documents are kept
+    // once no operation runs.
+    auto* wait = new QTimer(this);
+    wait->setInterval(50);
+    auto step = [this, wait] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->reject();
+        if (OperationRunning()) return;
+        wait->stop();
+        wait->deleteLater();
+        FinishQuit();
+    };
+    connect(wait, &QTimer::timeout, this, step);
+    wait->start();
+    step();
+}
+
+void CVellApp::FinishQuit()
+{
+    KeepUnsavedDocuments();
+    emit exitRequested();
+}
+
+int CVellApp::KeepUnsavedDocuments()
+{
+    if (!m_mainFrame) return 0;
+    const CRecoveryFolder folder(recoveryFolder);
+    int kept = 0;
+    for (CChildFrame* child : m_mainFrame->Children()) {
+        CVellDoc& doc = child->Document();
+        if (!doc.IsModified() || !doc.Record() || m_declinedAtLogout.contains(QPointer<CVellDoc>(&doc))) continue;
+        const QString name = doc.PathName().isEmpty()
+                                 ? QString::fromStdString(Format("p%08d", static_cast<int>(doc.Record()->general.serialNumber)))
+                                 : doc.PathName();
+        std::string reason;
+        if (!folder.Keep(*doc.Record(), name, reason).isEmpty())
+            ++kept;
+        else // no window may open now: the reason goes where a session's messages go
+            std::fprintf(stderr, "sentrova-vidi: %s could not be kept in %s: %s\n", name.toLocal8Bit().constData(),
+                         recoveryFolder.toLocal8Bit().constData(), reason.c_str());
+    }
+    return kept;
+}
+
+bool CVellApp::CommitData(bool interactionAllowed)
+{
+    m_declinedAtLogout.clear();
+    if (!m_mainFrame) return true;
+    if (!interactionAllowed) {
+        KeepUnsavedDocuments();
+        return true;
+    }
+    for (CChildFrame* child : m_mainFrame->Children()) {
+        CVellDoc& doc = child->Document();
+        if (!doc.IsModified()) continue;
+        const std::string text = "Save changes to " + doc.Title().toStdString() + "?";
+        switch (Messages().Show(text, MsgIcon::Warning, MsgButtons::YesNoCancel)) {
+        case MsgAnswer::Cancel: return false;
+        case MsgAnswer::Yes:
+            if (!DoSave(doc, false)) return false;
+            break;
+        default: m_declinedAtLogout << QPointer<CVellDoc>(&doc); break;
+        }
+    }
+    return true;
+}
+
+void CVellApp::OfferRecoveredDocuments()
+{
+    const QStringList kept = CRecoveryFolder(recoveryFolder).Kept();
+    if (kept.isEmpty() || m_signalQuit) return;
+    std::string text = kept.size() == 1 ? "A document that was not saved when the program last ended was kept:\n"
+                                        : "Documents that were not saved when the program last ended were kept:\n";
+    for (const QString& file : kept) text += "\n    " + QFileInfo(file).fileName().toStdString();
+    text += "\n\nOpen shows them as unsaved documents; Discard deletes them.";
+    const MsgAnswer answer = Messages().Show(text, MsgIcon::Question, MsgButtons::OpenDiscard);
+    if (answer == MsgAnswer::No) {
+        for (const QString& file : kept) QFile::remove(file);
         return;
     }
-    // Closing asks the usual questions about unsaved documents; a second signal while
-    // they are open changes nothing.
-    if (m_quitting) return;
-    m_quitting = true;
-    m_mainFrame->close();
-    m_quitting = false;
+    if (answer != MsgAnswer::Yes || !m_mainFrame) return;
+    for (const QString& file : kept) {
+        auto doc = std::make_unique<CVellDoc>();
+        if (!doc->OnOpenRecovered(file)) {
+            Messages().Tell(Format("Could not read %s", QDir::toNativeSeparators(file).toLocal8Bit().constData()),
+                            MsgIcon::None);
+            continue;
+        }
+        QFile::remove(file); // the document holds it now, unsaved
+        CVellDoc* opened = doc.get();
+        LinkSession().AutoDetect().AddKnownInstrument(opened->Record()->general.serialNumber);
+        m_mainFrame->AddDocument(std::move(doc));
+        emit documentOpened(opened);
+    }
 }
 
 std::unique_ptr<QSettings> CVellApp::OpenStore() const { return std::make_unique<QSettings>(kOrganisation, kApplication); }
@@ -265,6 +374,8 @@ bool CVellApp::InitInstance(const QStringList& args)
     }
     // Documents the register could not take earlier are recorded once the window is up.
     QTimer::singleShot(0, m_fleetRecorder.get(), &CFleetRecorder::CatchUp);
+    // Documents kept when the program last ended without questions are offered again.
+    QTimer::singleShot(0, this, &CVellApp::OfferRecoveredDocuments);
     return true;
 }
 

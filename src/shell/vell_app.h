@@ -10,7 +10,9 @@
 #include "vidi/link_settings.h"
 #include "vidi/serial_port.h"
 
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -66,7 +68,8 @@ public:
     CSettings& Settings() { return m_settings; }
     CRecentFileList& RecentFiles() { return m_recent; }
     CMainFrame* MainFrame() const { return m_mainFrame.get(); }
-    IMessages& Messages() { return *m_services.messages; }
+    // The message boxes; after a quit signal, answers that ask no one (Cancel, No, Ok).
+    IMessages& Messages() { return m_signalQuit ? *m_quietMessages : *m_services.messages; }
     // The serial port every link of the program uses (the Dock's ports too).
     const PortFactory& LinkPortFactory() const { return m_services.portFactory; }
     // The Dock window's ports and choices, kept in the settings store as they change.
@@ -106,9 +109,25 @@ public:
     // asked to stop, and the window closes when the operation has ended.
     void CloseWhenIdle();
     bool CloseRequested() const { return m_closeRequested; }
-    // A quit signal (SIGTERM, SIGINT, SIGHUP): ends the program as File, Exit does; a
-    // running transfer is asked to stop first.
+    // A quit signal (SIGTERM, SIGINT, SIGHUP): ends the program without a question. A
+    // running transfer is asked to stop and waited for; then every document with unsaved
+    // changes is kept in the recovery folder and exitRequested is emitted (the settings are
+    // written on the way out). No message box opens from the signal on.
     void OnQuitRequested();
+    bool QuittingBySignal() const { return m_signalQuit; }
+    // The session manager's request before a logout: with interaction allowed, asks about
+    // each document with unsaved changes (Yes / No / Cancel as closing does); without, keeps
+    // them in the recovery folder. False when the user cancels (the logout should stop).
+    bool CommitData(bool interactionAllowed);
+    // Writes every document with unsaved changes (and not declined at a logout) to the
+    // recovery folder; the number written.
+    int KeepUnsavedDocuments();
+    // At start: documents kept in the recovery folder are offered (Open / Discard). Open
+    // shows each as an unsaved document and removes its file; Discard removes the files;
+    // closing the box keeps them for the next start.
+    void OfferRecoveredDocuments();
+    // The recovery folder (tests point it elsewhere before InitInstance).
+    QString recoveryFolder;
 
     // Marks an instrument operation and the transfer window host it runs through.
     class CHostScope {
@@ -180,6 +199,8 @@ signals:
     void documentOpened(CVellDoc* doc);
     // A document window has closed; `serial` is its instrument's serial number.
     void documentClosed(uint32_t serial);
+    // The program ends now (a quit signal has been handled).
+    void exitRequested();
 
 private:
     // One port of the program: its settings as the link reads them and its session.
@@ -205,6 +226,8 @@ private:
     void OnPortSaved(int port);
     void OnInstrumentFound(uint32_t serial);
     void ShowUnknownReply(const std::vector<uint8_t>& bytes);
+    // After a quit signal, once no operation runs: keeps the documents and ends.
+    void FinishQuit();
 
     CShellServices m_services;
     std::unique_ptr<IMessages> m_ownMessages;
@@ -224,7 +247,10 @@ private:
     CTransferHost* m_activeHost = nullptr;
     int m_activeOperations = 0;
     bool m_closeRequested = false;
-    bool m_quitting = false;
+    bool m_signalQuit = false;
+    std::unique_ptr<IMessages> m_quietMessages;
+    // Documents the user chose not to save at a logout: not kept in the recovery folder.
+    QList<QPointer<CVellDoc>> m_declinedAtLogout;
 
     CSettings m_settings;
     CRecentFileList m_recent;

@@ -71,6 +71,16 @@ bool CVellDoc::OnSaveDocument(const QString& path, std::string* reason)
     return true;
 }
 
+bool CVellDoc::OnOpenRecovered(const QString& path, std::string* reason)
+{
+    if (!OnOpenDocument(path, reason)) return false;
+    m_path.clear();
+    m_partialNote.clear();
+    SetTitle(QString::fromStdString(Format("p%08d recovered", static_cast<int>(m_record->general.serialNumber))));
+    SetModifiedFlag(true);
+    return true;
+}
+
 void CVellDoc::SetModifiedFlag(bool modified)
 {
     if (m_modified == modified) return;

@@ -23,6 +23,9 @@ public:
 
     // Reads `path` into a new record. On failure the record is discarded and `reason` says why.
     bool OnOpenDocument(const QString& path, std::string* reason = nullptr);
+    // Reads a document kept in the recovery folder: it has no file of its own and is
+    // unsaved, titled "p%08d recovered".
+    bool OnOpenRecovered(const QString& path, std::string* reason = nullptr);
     // Writes the record to `path` (format version 257); clears the modified flag on success.
     bool OnSaveDocument(const QString& path, std::string* reason = nullptr);
 

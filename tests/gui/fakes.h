@@ -35,7 +35,8 @@ public:
             answers.pop_front();
             return a;
         }
-        return buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoCancel || buttons == MsgButtons::WriteDiscardStay
+        return buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoCancel || buttons == MsgButtons::SaveDontSaveCancel ||
+                       buttons == MsgButtons::WriteDiscardStay
                    ? MsgAnswer::No
                    : MsgAnswer::Ok;
     }

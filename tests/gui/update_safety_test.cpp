@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace vidi::shell::test {
@@ -51,9 +52,12 @@ TEST(UpdateSafety, DatalogUpdateKeepsTheDocumentUnlessANewLogIsTaken)
         std::vector<std::string> messages;
         bool replaced;          // the document now holds the new log
         bool incompleteTitle;
+        bool holdsLog = true;   // the document holds the log before the update
     } cases[] = {
         {"success", Port::Opens, {true, false, false}, 7, false, {}, {}, true, false},
-        {"cancelled, partial accepted", Port::Opens, {false, true, true}, 4, true, {MsgAnswer::Ok}, {kAskPartial}, true, true},
+        // The document holds a log: the partial data opens in a window of its own.
+        {"cancelled, partial accepted", Port::Opens, {false, true, true}, 4, true, {MsgAnswer::Ok}, {kAskPartial}, false, false},
+        {"no log yet, partial accepted", Port::Opens, {false, true, true}, 4, true, {MsgAnswer::Ok}, {kAskPartial}, true, true, false},
         {"cancelled, partial declined", Port::Opens, {false, true, true}, 4, true, {MsgAnswer::Cancel}, {kAskPartial}, false, false},
         {"cancelled before any record", Port::Opens, {false, true, true}, -1, false, {}, {}, false, false},
         {"failed after some records, declined", Port::Opens, {false, false, true}, 4, true, {MsgAnswer::Cancel}, {kAskPartial}, false, false},
@@ -67,7 +71,7 @@ TEST(UpdateSafety, DatalogUpdateKeepsTheDocumentUnlessANewLogIsTaken)
             CTestShell s;
             s.Start();
             auto record = std::make_unique<CSentrova>();
-            sim::FillSampleRecord(*record, 30, 30);
+            sim::FillSampleRecord(*record, c.holdsLog || !periodic ? 30 : 0, c.holdsLog || periodic ? 30 : 0);
             CChildFrame* child = s.app.MainFrame()->AddDocument(std::make_unique<CVellDoc>(std::move(record)));
             CVellDoc& doc = child->Document();
             const QString path = dir.filePath(QString::fromStdString(Format("p%d-%d.qvd", int(periodic), int(&c - cases))));
@@ -87,7 +91,12 @@ TEST(UpdateSafety, DatalogUpdateKeepsTheDocumentUnlessANewLogIsTaken)
             s.messages.answers = c.answers;
             periodic ? child->OnUpdatePeriodic() : child->OnUpdateSession();
 
-            EXPECT_EQ(s.messages.shown, c.messages) << name;
+            // The partial-data question says below its own text what OK would do.
+            ASSERT_EQ(s.messages.shown.size(), c.messages.size()) << name;
+            for (size_t i = 0; i < c.messages.size(); ++i)
+                EXPECT_EQ(s.messages.shown[i].substr(0, c.messages[i].size()), c.messages[i]) << name;
+            const bool opened = c.holdsLog && !c.answers.empty() && c.answers[0] == MsgAnswer::Ok;
+            EXPECT_EQ(s.app.MainFrame()->Children().size(), opened ? 2 : 1) << name;
             EXPECT_EQ(doc.PathName(), path) << name;
             EXPECT_FALSE(s.PortOpen()) << name;
             if (c.replaced) {
@@ -107,6 +116,59 @@ TEST(UpdateSafety, DatalogUpdateKeepsTheDocumentUnlessANewLogIsTaken)
             }
         }
     }
+}
+
+// The link is lost in the middle of Update, Periodic Data Log on a document that holds a
+// complete log: the question names both logs, OK opens the readings read in a new window
+// titled as incomplete, and the document stays as it was. (The session log takes the same
+// road: the table above.)
+TEST(UpdateSafety, PartialDataOpensBesideADocumentThatHoldsALog)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("complete.qvd");
+    int held = 0;
+    {
+        CSimShell s({"classU", {}, 150, 20});
+        s.app->Settings().newPeriodic = true;
+        CVellDoc* doc = s.app->OnFileNew();
+        ASSERT_NE(doc, nullptr);
+        held = doc->Record()->pdl.ReadingCount();
+        ASSERT_GT(held, 20);
+        s.app->saveFileNamePrompt = [&](const QString&) { return path; };
+        ASSERT_TRUE(s.app->DoSave(*doc, true));
+    }
+    // The instrument leaves the link after 40 replies, in the middle of the log.
+    CSimShell s({"classU", {"disconnect:40"}, 150, 20});
+    CVellDoc* doc = s.app->OpenDocumentFile(path);
+    ASSERT_NE(doc, nullptr);
+    const std::vector<uint8_t> before = BuildDocumentImage(*doc->Record());
+    s.messages.answers = {MsgAnswer::Ok};
+    s.Frame().RunCommand(cmd::kUpdatePeriodic);
+    ASSERT_EQ(s.messages.shown.size(), 1u);
+    const std::string& question = s.messages.shown[0];
+    EXPECT_EQ(question.rfind(kAskPartial, 0), 0u) << question;
+    ASSERT_EQ(s.Documents(), 2u) << question;
+
+    // The document is as it was: same log, same file, not modified.
+    EXPECT_EQ(BuildDocumentImage(*doc->Record()), before);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(doc->PathName(), QFileInfo(path).absoluteFilePath());
+
+    CChildFrame* opened = s.Frame().ActiveChild();
+    ASSERT_NE(opened, nullptr);
+    CVellDoc& partial = opened->Document();
+    ASSERT_NE(&partial, doc);
+    const int got = partial.Record()->pdl.ReadingCount();
+    EXPECT_GT(got, 0);
+    EXPECT_LT(got, held);
+    const std::string expected = Format("The document's log of %d readings would be replaced by %d reading%s.", held,
+                                        got, got == 1 ? "" : "s");
+    EXPECT_NE(question.find(expected), std::string::npos) << question << "\n" << expected;
+    EXPECT_EQ(partial.Title(), QString::fromStdString(Format("p%08d DATA DOWNLOAD INCOMPLETE", int(s.Serial()))));
+    EXPECT_TRUE(partial.IsModified());
+    EXPECT_TRUE(partial.PathName().isEmpty());
+    EXPECT_EQ(opened->CurrentPage(), cmd::kPagePeriodic);
+    EXPECT_NE(partial.Record()->incompleteFlags & kIncompletePeriodic, 0u);
 }
 
 TEST(UpdateSafety, UpdatesAskForTheDocumentsOwnInstrument)

@@ -4,6 +4,9 @@
 #include "sim_shell.h"
 
 #include "data/format.h"
+#include "document/document_file.h"
+#include "fleet/fleet_queries.h"
+#include "fleet/fleet_register.h"
 #include "grid/grid_export.h"
 #include "grid/qt/grid_view.h"
 #include "pages/alarms/alarm_page.h"
@@ -13,14 +16,17 @@
 #include "sim/sample_record.h"
 #include "shell/access_codes.h"
 #include "shell/child_frame.h"
+#include "shell/fleet_recorder.h"
 #include "shell/main_frame.h"
 #include "shell/status_bar.h"
 #include "shell/vell_doc.h"
 #include "views/alarm_chart/rf_grid.h"
+#include "vidi/command_catalogue.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -402,6 +408,98 @@ TEST(WritePages, OptionsNumberBoxesRefuseWhatCannotFitWhileTyping)
     EXPECT_EQ(s.messages.shown.back(), "Display Backlight Time On (minutes): Please enter an integer between 0 and 20.");
     EXPECT_EQ(QApplication::focusWidget(), backlight);
     EXPECT_TRUE(s.Writes().empty());
+}
+
+// Clearing a log on the instrument while the document holds it unsaved: the document is
+// offered to be saved first. Cancel sends nothing; Save writes the file (with the log)
+// before the clear; Don't Save clears at once. The fleet register keeps the readings it
+// recorded at the download whatever the answer.
+TEST(WritePages, ClearingALogOffersToSaveTheDocumentFirst)
+{
+    struct Case {
+        const char* name;
+        bool periodic;
+        std::deque<MsgAnswer> answers; // to "Really Clear ...?" and to the offer
+        bool saved;                    // the document had been saved before Apply
+        bool offered;
+        bool cleared;
+        bool fileWritten;
+    } cases[] = {
+        {"periodic, cancel", true, {MsgAnswer::Yes, MsgAnswer::Cancel}, false, true, false, false},
+        {"periodic, save", true, {MsgAnswer::Yes, MsgAnswer::Yes}, false, true, true, true},
+        {"periodic, don't save", true, {MsgAnswer::Yes, MsgAnswer::No}, false, true, true, false},
+        {"periodic, already saved", true, {MsgAnswer::Yes}, true, false, true, false},
+        {"session, cancel", false, {MsgAnswer::Yes, MsgAnswer::Cancel}, false, true, false, false},
+        {"session, save", false, {MsgAnswer::Yes, MsgAnswer::Yes}, false, true, true, true},
+        {"session, don't save", false, {MsgAnswer::Yes, MsgAnswer::No}, false, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        CSimShell s({"classU", {}, 120, 60});
+        const std::string location = dir.filePath("fleet.sqlite").toStdString();
+        s.app->Settings().fleetRegister = location;
+        s.app->FleetRecorder().SetPendingFolder(dir.filePath("app").toStdString());
+        s.app->Settings().newPeriodic = true;
+        s.app->Settings().newSession = true;
+        s.app->Settings().accessCode2 = CAccessCodes::MakeStoredForm("BRAVO", "0102030405060708", "0807060504030201", 1000);
+        s.app->passwordPrompt = [] { return std::optional<std::string>("BRAVO"); };
+        CVellDoc* doc = s.app->OnFileNew();
+        ASSERT_NE(doc, nullptr);
+        s.app->FleetRecorder().WaitForIdle();
+        const int readings = doc->Record()->pdl.ReadingCount();
+        const int sessions = int(doc->Record()->Sessions().size());
+        ASSERT_GT(readings, 0);
+        ASSERT_GT(sessions, 0);
+        const QString file = dir.filePath("p.qvd");
+        s.app->saveFileNamePrompt = [&](const QString&) { return file; };
+        if (c.saved) {
+            ASSERT_TRUE(s.app->DoSave(*doc, true));
+        }
+        s.app->FleetRecorder().WaitForIdle();
+        auto registered = [&] {
+            fleet::CFleetRegister reg;
+            EXPECT_TRUE(reg.Open(location)) << reg.Error();
+            int n = 0;
+            fleet::ForEachReading(reg, s.Serial(), std::nullopt, std::nullopt, [&](const fleet::CReadingRow&) { ++n; });
+            return n;
+        };
+        const int registeredBefore = registered();
+        ASSERT_GT(registeredBefore, 0);
+
+        CChildFrame* child = s.Frame().ActiveChild();
+        ASSERT_TRUE(child->ShowPage(views::kPageOptions));
+        auto* page = dynamic_cast<COptionsPageWidget*>(child->Page());
+        ASSERT_NE(page, nullptr);
+        s.server->ClearReceived();
+        s.messages.shown.clear();
+        qobject_cast<QCheckBox*>(page->ControlWidget(c.periodic ? ctl::kClearPeriodic : ctl::kClearSession))->click();
+        s.messages.answers = c.answers;
+        page->Apply();
+        QApplication::processEvents();
+
+        ASSERT_EQ(s.messages.shown.size(), c.offered ? 2u : 1u);
+        if (c.offered) {
+            const std::string held = c.periodic ? Format("periodic datalog (%d readings)", readings)
+                                                : Format("session datalog (%d sessions)", sessions);
+            EXPECT_NE(s.messages.shown[1].find(held), std::string::npos) << s.messages.shown[1];
+        }
+        bool clearSent = false;
+        for (const sim::CReceived& r : s.server->Received()) clearSent |= r.code == vidi::cmd::kClearDatalog;
+        EXPECT_EQ(clearSent, c.cleared);
+        const int held = c.periodic ? doc->Record()->pdl.ReadingCount() : int(doc->Record()->Sessions().size());
+        EXPECT_EQ(held == 0, c.cleared);
+        if (c.fileWritten || c.saved) {
+            // The file keeps the log as it was before the clear.
+            CSentrova kept;
+            ASSERT_TRUE(OpenDocument(file.toStdString(), kept).ok);
+            EXPECT_EQ(c.periodic ? kept.pdl.ReadingCount() : int(kept.Sessions().size()), c.periodic ? readings : sessions);
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(file));
+        }
+        s.app->FleetRecorder().WaitForIdle();
+        EXPECT_EQ(registered(), registeredBefore);
+    }
 }
 
 // The Session Report Options dialog on a document with a session log.

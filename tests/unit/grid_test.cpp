@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace vidi::grid {
 namespace {
 
@@ -94,6 +96,34 @@ TEST(Grid, StylesAreSharedAndChangesStayLocal)
     EXPECT_EQ(g.Style(1, 1).Border(Side::Bottom), Pen::Dotted);
     EXPECT_EQ(g.Style(1, 2).Border(Side::Bottom), Pen::None);
     EXPECT_EQ(g.Styles().Size(), 2u);
+}
+
+// Equal texts are kept once; a copy of a grid keeps its own texts, and cells of either
+// read and take texts after the other has gone or changed.
+TEST(Grid, TextsAreSharedAndACopyStandsAlone)
+{
+    const std::string longText(200, 'x'); // beyond any short-string buffer
+    auto source = std::make_unique<CGrid>(3, 2);
+    for (int r = 1; r <= 3; ++r) {
+        source->SetValue(r, 1, "12-14-2026");
+        source->SetValue(r, 2, longText);
+    }
+    EXPECT_EQ(source->Cell(1, 1).text, source->Cell(3, 1).text);
+    EXPECT_EQ(source->Cell(2, 2).text, source->Cell(3, 2).text);
+    EXPECT_EQ(source->Value(3, 2), longText);
+
+    CGrid copy = *source;
+    source->SetValue(1, 1, "changed");
+    source.reset();
+    EXPECT_EQ(copy.Value(1, 1), "12-14-2026");
+    EXPECT_EQ(copy.Value(3, 2), longText);
+    copy.SetValue(1, 2, longText); // found again in the copy's own table
+    EXPECT_EQ(copy.Cell(1, 2).text, copy.Cell(2, 2).text);
+    for (int n = 0; n < 5000; ++n) copy.SetValue(2, 1, std::to_string(n)); // the table grows
+    EXPECT_EQ(copy.Value(3, 1), "12-14-2026");
+    EXPECT_EQ(copy.Value(2, 1), "4999");
+    copy.SetValue(2, 1, "");
+    EXPECT_EQ(copy.Cell(2, 1).text, kEmptyText);
 }
 
 TEST(Grid, PageTokensExpand)

@@ -319,13 +319,14 @@ void PaintCell(QPainter& painter, const CCellPaint& cell, const QRectF& textRect
     const int r = cell.range.top, c = cell.range.left;
     const CCell& data = grid.Cell(r, c);
     const CCellStyle& s = grid.Styles().Get(data.style);
+    const std::string& value = grid.Text(data.text);
 
     // On paper a white cell is the paper itself.
     if (cell.widget || !(s.fill == CColour{255, 255, 255})) painter.fillRect(cell.rect, ToQColor(s.fill));
     switch (s.control) {
-    case Control::Bitmap: PaintBitmap(painter, cell, s, data.value); break;
-    case Control::CheckBox: PaintCheckBox(painter, cell, s, data.value == "1"); break;
-    case Control::PushButton: PaintButton(painter, cell, s, QString::fromStdString(data.value)); break;
+    case Control::Bitmap: PaintBitmap(painter, cell, s, value); break;
+    case Control::CheckBox: PaintCheckBox(painter, cell, s, value == "1"); break;
+    case Control::PushButton: PaintButton(painter, cell, s, QString::fromStdString(value)); break;
     case Control::ColourSwatch: {
         const QRectF swatch = cell.rect.adjusted(3 * cell.pixel, 3 * cell.pixel, -3 * cell.pixel, -3 * cell.pixel);
         painter.fillRect(swatch, ToQColor(s.fill));
@@ -341,13 +342,13 @@ void PaintCell(QPainter& painter, const CCellPaint& cell, const QRectF& textRect
             PaintComboArrow(painter, cell, s);
             text.setRight(text.right() - std::min(cell.rect.height(), 14.0 * cell.pixel));
         }
-        PaintText(painter, cell, s, CGridModel::DisplayText(s, data.value), cell.font, text, text, false);
+        PaintText(painter, cell, s, CGridModel::DisplayText(s, value), cell.font, text, text, false);
         break;
     }
     default:
-        if (!data.value.empty()) {
+        if (!value.empty()) {
             const bool spilled = textRect.width() > cell.rect.width() + 0.5;
-            PaintText(painter, cell, s, QString::fromStdString(data.value), cell.font, textRect,
+            PaintText(painter, cell, s, QString::fromStdString(value), cell.font, textRect,
                       spilled && cell.spillWhole ? textRect : cell.rect, spilled);
         } else if (cell.spillSource > 0 && !cell.spillWhole) {
             PaintText(painter, cell, grid.Style(r, cell.spillSource), QString::fromStdString(grid.Value(r, cell.spillSource)),

@@ -82,10 +82,11 @@ QVariant CGridModel::data(const QModelIndex& index, int role) const
     const int r = index.row() + 1, c = index.column() + 1;
     const CCell& cell = m_grid->Cell(r, c);
     const CCellStyle& s = m_grid->Styles().Get(cell.style);
+    const std::string& value = m_grid->Text(cell.text);
     switch (role) {
-    case Qt::DisplayRole: return DisplayText(s, cell.value);
+    case Qt::DisplayRole: return DisplayText(s, value);
     case Qt::EditRole:
-    case RawValueRole: return QString::fromStdString(cell.value);
+    case RawValueRole: return QString::fromStdString(value);
     case Qt::FontRole: return FontOf(cell.style);
     case Qt::ForegroundRole: return ToQColor(s.textColour);
     case Qt::BackgroundRole: return ToQColor(s.fill);
@@ -93,7 +94,7 @@ QVariant CGridModel::data(const QModelIndex& index, int role) const
     case Qt::ToolTipRole: return s.tooltip.empty() ? QVariant() : QString::fromStdString(s.tooltip);
     case Qt::CheckStateRole:
         if (s.control != Control::CheckBox) return {};
-        return cell.value == "1" ? Qt::Checked : Qt::Unchecked;
+        return value == "1" ? Qt::Checked : Qt::Unchecked;
     case ControlRole: return static_cast<int>(s.control);
     case ChoicesRole: return Choices(s);
     default: return {};

@@ -292,6 +292,8 @@ void COptionsPageWidget::Apply()
             Show();
             return;
         }
+        // A log the document holds unsaved is offered to be saved first; Cancel writes nothing.
+        if (auto offer = m_form.SaveBeforeClearQuestion(); offer && !m_host.OfferSave(*offer)) return;
     }
     IInstrumentHost* link = InstrumentHostOf(m_host);
     if (!link) return;

@@ -97,21 +97,25 @@ void WriteHeadings(grid::CGrid& g, const CSentrova& record)
     }
 }
 
-// The value texts of one page, kept per sensor slot and raw value: a log repeats its raw
-// values many times, and formatting them is the costliest part of building the page.
+// The value texts of one page in the grid's text table, found per sensor slot and raw
+// value: a log repeats its raw values many times, and formatting them is the costliest
+// part of building the page.
 class CValueTexts {
 public:
-    explicit CValueTexts(const CSentrova& record) : m_record(record) {}
-    const std::string& Text(size_t slot, int32_t raw)
+    CValueTexts(const CSentrova& record, grid::CGrid& g) : m_record(record), m_grid(g), m_na(g.InternText("NA")) {}
+    grid::TextId Text(size_t slot, int32_t raw)
     {
         auto [it, added] = m_texts[slot].try_emplace(raw);
-        if (added) it->second = m_record.sensors[slot].FormatValue(raw);
+        if (added) it->second = m_grid.InternText(m_record.sensors[slot].FormatValue(raw));
         return it->second;
     }
+    grid::TextId NotAvailable() const { return m_na; }
 
 private:
     const CSentrova& m_record;
-    std::array<std::unordered_map<int32_t, std::string>, 5> m_texts;
+    grid::CGrid& m_grid;
+    grid::TextId m_na;
+    std::array<std::unordered_map<int32_t, grid::TextId>, 5> m_texts;
 };
 
 void WriteTimeCells(grid::CGrid& g, int r, std::time_t t, const CRowStyles& st)
@@ -127,8 +131,8 @@ void WriteGasRow(grid::CGrid& g, int r, CValueTexts& texts, const CPGasReading& 
     int c = 3;
     for (int slot : slots) {
         const auto i = static_cast<size_t>(slot);
-        g.SetCell(r, c, gas.averagePresent[i] ? texts.Text(i, gas.average[i]) : std::string("NA"), st.value);
-        g.SetCell(r, c + 1, gas.peakPresent[i] ? texts.Text(i, gas.peak[i]) : std::string("NA"), st.value);
+        g.SetCellText(r, c, gas.averagePresent[i] ? texts.Text(i, gas.average[i]) : texts.NotAvailable(), st.value);
+        g.SetCellText(r, c + 1, gas.peakPresent[i] ? texts.Text(i, gas.peak[i]) : texts.NotAvailable(), st.value);
         c += 2;
     }
 }
@@ -184,7 +188,7 @@ void FillPeriodicGrid(grid::CGrid& g, const CSentrova& record)
 
     const std::vector<int> slots = PeriodicSensorSlots(record);
     const CRowStyles styles(g);
-    CValueTexts texts(record);
+    CValueTexts texts(record, g);
     int r = kFirstDataRow;
     for (const CPeriodicItem& item : items) {
         if (item.kind == CPeriodicItem::kGas) {

@@ -241,6 +241,22 @@ std::optional<std::string> COptionsForm::ClearQuestion() const
     return std::nullopt;
 }
 
+std::optional<std::string> COptionsForm::SaveBeforeClearQuestion() const
+{
+    std::vector<std::string> held;
+    const int readings = m_record.pdl.ReadingCount();
+    if (Control(ctl::kClearPeriodic).checked && !m_record.pdl.Items().empty())
+        held.push_back(Format("periodic datalog (%d reading%s)", readings, readings == 1 ? "" : "s"));
+    const int sessions = static_cast<int>(m_record.Sessions().size());
+    if (Control(ctl::kClearSession).checked && sessions > 0)
+        held.push_back(Format("session datalog (%d session%s)", sessions, sessions == 1 ? "" : "s"));
+    if (held.empty()) return std::nullopt;
+    const std::string what = held.size() == 2 ? held[0] + " and " + held[1] : held[0];
+    return "The " + what + " of this document " + (held.size() == 2 ? "are" : "is") +
+           " not saved in a file.\nOnce the instrument's log is cleared, this document holds the only copy.\n\n"
+           "Save the document before clearing?";
+}
+
 void COptionsForm::DeclineClear()
 {
     At(ctl::kClearPeriodic).checked = false;

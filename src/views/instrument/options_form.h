@@ -81,6 +81,10 @@ public:
     std::optional<std::string> ClearQuestion() const;
     // The answer No: both clear checks are cleared.
     void DeclineClear();
+    // Apply, step 2b: what the document holds of the logs about to be cleared, in words for
+    // the offer to save it first ("periodic datalog (59 readings)"); nothing when it holds
+    // none of them. The window asks only when the document has unsaved changes.
+    std::optional<std::string> SaveBeforeClearQuestion() const;
     // Apply, step 3: the input of the options write.
     CInstOpInput Input() const;
 
