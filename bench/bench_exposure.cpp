@@ -131,6 +131,7 @@ public:
     void SetModified() override {}
     void PostCommand(int) override {}
     IMessages& Messages() override { std::abort(); }
+    bool OfferSave(const std::string&) override { return true; }
     views::CExposureSettings& ExposureSettings() override { return m_settings; }
 
 private:
