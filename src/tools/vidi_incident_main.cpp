@@ -4,6 +4,7 @@
 #include "document/document_file.h"
 #include "exposure/exposure_record.h"
 #include "pages/exposure/incident_view.h"
+#include "tools/offscreen_platform.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -57,7 +58,7 @@ int main(int argc, char** argv)
     if (suffix != "png" && suffix != "pdf") return Usage("the output must end in .png or .pdf");
 
     // No display is needed: draw offscreen unless a platform was asked for.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    vidi::tools::UseOffscreenPlatform();
     QApplication app(argc, argv);
 
     vidi::CSentrova record;
