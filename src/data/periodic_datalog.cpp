@@ -11,6 +11,7 @@ std::time_t InitialDatalogClock() { return MakeLocalTime(1998, 2, 2, 7, 0, 0); }
 void CPDL::Reset()
 {
     m_items.clear();
+    m_headers.clear();
     m_readingCount = 0;
     m_atmosphericCount = 0;
     m_clock = InitialDatalogClock();
@@ -67,6 +68,7 @@ int CPDL::DecodeRecord(const uint8_t* d)
         m_clock = date + static_cast<std::time_t>(Be16(d + 3)) * 15;
         m_interval = static_cast<std::time_t>(d[5]) * 15;
         m_current = -1;
+        m_headers.push_back({m_clock, m_interval, m_items.size(), ok});
         return ok ? 1 : 0;
     }
     case 4:

@@ -46,6 +46,16 @@ struct CPeriodicItem : CDataLogItem {
     }
 };
 
+// A header record of the periodic log: the instrument was switched on, or its clock or its
+// logging interval was set. `position` is the number of items logged before it.
+struct CPeriodicHeader {
+    std::time_t time = 0;     // the clock the header set
+    std::time_t interval = 0; // seconds
+    size_t position = 0;
+    bool dateDecoded = true;  // false: the packed date did not decode; the clock kept its day
+    bool operator==(const CPeriodicHeader&) const = default;
+};
+
 class CPDL {
 public:
     CPDL() { Reset(); }
@@ -56,6 +66,7 @@ public:
     void Reset();
 
     const std::vector<CPeriodicItem>& Items() const { return m_items; }
+    const std::vector<CPeriodicHeader>& Headers() const { return m_headers; }
     int ReadingCount() const { return m_readingCount; }
     int AtmosphericCount() const { return m_atmosphericCount; }
     std::time_t Clock() const { return m_clock; }
@@ -67,6 +78,7 @@ private:
     void DecodeValues(const uint8_t* data, bool peak);
 
     std::vector<CPeriodicItem> m_items;
+    std::vector<CPeriodicHeader> m_headers;
     int m_readingCount = 0;
     int m_atmosphericCount = 0;
     std::time_t m_clock = 0;
