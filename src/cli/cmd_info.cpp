@@ -3,6 +3,7 @@
 #include "cli/record_json.h"
 
 #include "data/format.h"
+#include "data/timeline.h"
 #include "document/partial_data.h"
 
 #include <cstdio>
@@ -58,11 +59,12 @@ int RunInfo(const Args& args)
 
     std::printf("\nPeriodic log %d gas readings, %d atmospheric readings, interval %d s\n", r.pdl.ReadingCount(),
                 r.pdl.AtmosphericCount(), r.periodicInterval * 15);
-    if (!r.pdl.Items().empty())
-        std::printf("             %s to %s\n", IsoTime(r.pdl.Items().front().time).c_str(), IsoTime(r.pdl.Items().back().time).c_str());
-    std::printf("Session log  %d events in %zu sessions\n", r.sdl.EventCount(), r.Sessions().size());
-    for (const CSessionItem& s : r.Sessions())
-        std::printf("  %s - %s  %3zu events\n", IsoTime(s.startTime).c_str(), IsoTime(s.endTime).c_str(), s.events.size());
+    if (const std::optional<CLogSpan> span = PeriodicSpan(r))
+        std::printf("             %s to %s\n", IsoTime(span->first).c_str(), IsoTime(span->last).c_str());
+    const CTimeline timeline = BuildTimeline(r, kTimelineSessions);
+    std::printf("Session log  %d events in %zu sessions\n", r.sdl.EventCount(), timeline.sessions.size());
+    for (const CTimelineSession& s : timeline.sessions)
+        std::printf("  %s - %s  %3zu events\n", IsoTime(s.start).c_str(), IsoTime(s.end).c_str(), s.events.size());
     if (r.rf.totalCount)
         std::printf("\nResponse factors: revision %d, %d entries (%d factory, %d user)\n", r.rf.revision,
                     r.rf.totalCount, r.rf.defaultCount, r.rf.UserCount());

@@ -1,6 +1,7 @@
 #include "cli/record_json.h"
 
 #include "data/format.h"
+#include "data/timeline.h"
 #include "document/partial_data.h"
 
 #include <nlohmann/json.hpp>
@@ -122,40 +123,44 @@ Json Sensor(const CSensorData& s, int slot)
     };
 }
 
-Json Values(const std::array<int32_t, 5>& values, const std::array<bool, 5>& present)
+// The logged counts of one value kind (peak or average) of the five sensors; null where absent.
+Json Values(const CGasReading& reading, CSensorValue CSensorReading::*kind)
 {
     Json out = Json::array();
-    for (size_t i = 0; i < 5; ++i) out.push_back(present[i] ? Json(values[i]) : Json(nullptr));
+    for (const CSensorReading& sensor : reading.sensors) {
+        const CSensorValue& v = sensor.*kind;
+        out.push_back(v.present ? Json(v.raw) : Json(nullptr));
+    }
     return out;
 }
 
-Json PeriodicItem(const CPeriodicItem& item)
+Json GasItem(const CGasReading& reading)
 {
-    if (item.kind == CPeriodicItem::kGas)
-        return Json{{"time", IsoTime(item.time)},
-                    {"kind", "gas"},
-                    {"peak", Values(item.gas.peak, item.gas.peakPresent)},
-                    {"average", Values(item.gas.average, item.gas.averagePresent)}};
-    return Json{{"time", IsoTime(item.time)},
-                {"kind", "atmospheric"},
-                {"pressure", item.atmospheric.pressure},
-                {"temperature", item.atmospheric.temperature}};
+    return Json{{"time", IsoTime(reading.time)},
+                {"kind", "gas"},
+                {"peak", Values(reading, &CSensorReading::peak)},
+                {"average", Values(reading, &CSensorReading::average)}};
+}
+
+Json AtmosphericItem(const CAtmosphericReading& a)
+{
+    return Json{{"time", IsoTime(a.time)}, {"kind", "atmospheric"}, {"pressure", a.pressure}, {"temperature", a.temperature}};
 }
 
 // `number` counts the events of all sessions from 1, in this order (`vidi incident --event`).
-Json Event(const CSessionEvent& e, int number)
+Json Event(const CTimelineEvent& e)
 {
-    return Json{{"number", number},
+    return Json{{"number", e.number},
                 {"time", IsoTime(e.time)},
-                {"code", Format("0x%02X", e.kind)},
-                {"data", Hex(e.data.data(), static_cast<size_t>(e.dataLength))}};
+                {"code", Format("0x%02X", e.code)},
+                {"data", Hex(e.bytes.data(), static_cast<size_t>(e.length))}};
 }
 
-Json Session(const CSessionItem& s, int& number)
+Json Session(const CTimelineSession& s)
 {
     Json events = Json::array();
-    for (const CSessionEvent& e : s.events) events.push_back(Event(e, ++number));
-    return Json{{"start", IsoTime(s.startTime)}, {"end", IsoTime(s.endTime)}, {"shownInReport", s.shownInReport}, {"events", events}};
+    for (const CTimelineEvent& e : s.events) events.push_back(Event(e));
+    return Json{{"start", IsoTime(s.start)}, {"end", IsoTime(s.end)}, {"shownInReport", s.shownInReport}, {"events", events}};
 }
 
 Json Buffers(const CSentrova& r)
@@ -253,20 +258,21 @@ void WriteRecordJson(const CSentrova& r, const std::function<void(std::string_vi
                                        {"totalCount", r.rf.totalCount},
                                        {"defaultCount", r.rf.defaultCount},
                                        {"loaded", r.rf.loaded}});
+    const CTimeline timeline = BuildTimeline(r);
     top.Key("periodic");
     {
         CObjectWriter periodic(out, 2);
-        periodic.Member("readingCount", r.pdl.ReadingCount());
-        periodic.Member("atmosphericCount", r.pdl.AtmosphericCount());
+        periodic.Member("readingCount", static_cast<int>(timeline.readings.size()));
+        periodic.Member("atmosphericCount", static_cast<int>(timeline.atmospherics.size()));
         periodic.ArrayMember("items", [&](const auto& element) {
-            for (const CPeriodicItem& item : r.pdl.Items()) element(PeriodicItem(item));
+            timeline.VisitPeriodic([&](const CGasReading& g) { element(GasItem(g)); },
+                                   [&](const CAtmosphericReading& a) { element(AtmosphericItem(a)); });
         });
         periodic.Close();
     }
     top.Member("sessionEventCount", r.sdl.EventCount());
     top.ArrayMember("sessions", [&](const auto& element) {
-        int number = 0;
-        for (const CSessionItem& s : r.Sessions()) element(Session(s, number));
+        for (const CTimelineSession& s : timeline.sessions) element(Session(s));
     });
     top.Member("buffers", Buffers(r));
     top.Close();

@@ -2,6 +2,7 @@ list(APPEND VIDI_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/buffer_list.cpp
   ${CMAKE_CURRENT_LIST_DIR}/civil_time.cpp
   ${CMAKE_CURRENT_LIST_DIR}/clock.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/event_words.cpp
   ${CMAKE_CURRENT_LIST_DIR}/format.cpp
   ${CMAKE_CURRENT_LIST_DIR}/general_data.cpp
   ${CMAKE_CURRENT_LIST_DIR}/instrument_date.cpp
@@ -13,6 +14,8 @@ list(APPEND VIDI_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/sensor_dates.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sentrova.cpp
   ${CMAKE_CURRENT_LIST_DIR}/session_datalog.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/session_events.cpp
   ${CMAKE_CURRENT_LIST_DIR}/spreadsheet_text.cpp
   ${CMAKE_CURRENT_LIST_DIR}/string_table.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/timeline.cpp
 )

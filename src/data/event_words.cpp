@@ -1,9 +1,11 @@
-#include "views/datalog/session_wording.h"
+#include "data/event_words.h"
 
 #include "data/format.h"
+#include "data/sentrova.h"
 #include "data/string_table.h"
+#include "data/timeline.h"
 
-namespace vidi::views {
+namespace vidi {
 
 std::string StringOr(int id, const std::string& fallback)
 {
@@ -61,8 +63,9 @@ int LastIdOf(int firstId)
 
 } // namespace
 
-CEventWords WordEvent(const CSentrova& record, uint8_t d0, uint8_t d1)
+CEventWords WordInstrumentEvent(const CTimelineSensors& sensors, const CInstrumentEvent& event)
 {
+    const int d0 = event.kind, d1 = event.detail;
     for (const CEventRule& rule : kEventRules) {
         if (rule.kind != d0) continue;
         CEventWords w;
@@ -75,27 +78,70 @@ CEventWords WordEvent(const CSentrova& record, uint8_t d0, uint8_t d1)
                              : (d1 >= 1 ? TableString(rule.firstId, LastIdOf(rule.firstId), d1) : HexByte(d1));
             break;
         case Code::Bump: w.code = d1 == 0 ? "Fail" : "Pass"; break;
-        case Code::Error: w.code = Format("%#.2x", int(d1)); break;
+        case Code::Error: w.code = Format("%#.2x", d1); break;
         }
         if (rule.location) {
             w.hasLocation = true;
-            w.location = record.SensorLabel(int(d1) - 1);
+            w.location = SensorLabelOf(sensors, d1);
         }
         return w;
     }
-    return {HexByte(d0), HexByte(d1), {}, false};
+    return {HexByte(d0), HexByte(d1), {}, {}, false};
 }
 
-CStatusWords WordStatus(int eventCode, const uint8_t* d)
+CEventWords WordEvent(const CSentrova& record, uint8_t d0, uint8_t d1)
+{
+    return WordInstrumentEvent(TimelineSensorsOf(record), CInstrumentEvent{d0, d1});
+}
+
+std::string AlarmTypeName(int type)
+{
+    return type >= 0 && type <= 6 ? StringOr(ids::kAlarmTypeNone + type, "") : Format("Type %d", type);
+}
+
+CEventWords WordAlarm(const CTimelineSensors& sensors, const CAlarmEvent& a)
+{
+    CEventWords w;
+    w.type = "Alarm";
+    w.code = AlarmTypeName(a.alarmType);
+    w.hasLocation = true;
+    if (a.sensorKnown) {
+        const CTimelineSensor& s = sensors[static_cast<size_t>(a.sensor - 1)];
+        w.location = s.gas;
+        w.value = FormatResolution(a.value, s.resolution);
+    } else {
+        w.location = Format("Site: %d", a.sensor);
+        w.value = Format("%d", a.raw);
+    }
+    return w;
+}
+
+CEventWords WordTag(const CTagEvent& tag)
+{
+    return {"Tag", tag.text, Format("Id: %d", tag.id), Format("%d", tag.number), true};
+}
+
+bool WordListedEvent(const CTimelineSensors& sensors, const CTimelineEvent& event, CEventWords& words)
+{
+    if (const auto* alarm = event.As<CAlarmEvent>()) words = WordAlarm(sensors, *alarm);
+    else if (const auto* tag = event.As<CTagEvent>()) words = WordTag(*tag);
+    else if (const auto* e = event.As<CInstrumentEvent>()) words = WordInstrumentEvent(sensors, *e);
+    else if (const auto* b = event.As<CBumpEvent>()) words = WordInstrumentEvent(sensors, *b);
+    else if (const auto* c = event.As<CCalibrationEvent>()) words = WordInstrumentEvent(sensors, *c);
+    else return false;
+    return true;
+}
+
+CStatusWords WordPower(const CPowerEvent& p)
 {
     CStatusWords w;
-    w.state = eventCode == 0x10 ? "On" : "Off";
-    w.mode = d[0] <= 5 ? StringOr(62450 + d[0], "") : Format("Mode %d", int(d[0]));
-    w.battery = d[1] >= 1 && d[1] <= 9 ? StringOr(5119 + d[1], "") : Format("Battery %d", int(d[1]));
-    w.volts = Format("%0#.2f", d[2] / 10.0);
-    w.hours = d[3] == 255 ? std::string("N/A") : Format("%0#.2f", d[3] / 10.0);
-    const int d4 = d[4];
-    if (eventCode == 0x10) {
+    w.state = p.on ? "On" : "Off";
+    w.mode = p.mode <= 5 ? StringOr(62450 + p.mode, "") : Format("Mode %d", p.mode);
+    w.battery = p.battery >= 1 && p.battery <= 9 ? StringOr(5119 + p.battery, "") : Format("Battery %d", p.battery);
+    w.volts = Format("%0#.2f", p.volts);
+    w.hours = p.hours ? Format("%0#.2f", *p.hours) : std::string("N/A");
+    const int d4 = p.info;
+    if (p.on) {
         w.info = d4 <= 3 ? StringOr(62456 + d4, "") : d4 == 255 ? std::string() : Format("%d", d4);
     } else {
         switch (d4) {
@@ -109,22 +155,11 @@ CStatusWords WordStatus(int eventCode, const uint8_t* d)
     return w;
 }
 
+CStatusWords WordStatus(int eventCode, const uint8_t* d) { return WordPower(PowerEventOf(eventCode, d)); }
+
 std::string ReadingKindName(int kind)
 {
     return kind >= 8 && kind <= 12 ? StringOr(62458 + kind, "") : Format("Reading %d", kind);
 }
 
-std::string TagText(const uint8_t* text)
-{
-    std::string out;
-    for (int i = 0; i < 10 && text[i] >= 0x20 && text[i] < 0x7F; ++i) out += static_cast<char>(text[i]);
-    return out;
-}
-
-std::string InstrumentLifeText(const CSentrova& r)
-{
-    if (r.lifeExceeded) return Format(r.lifeInMonths ? "Instrument Life: +%d Months" : "Instrument Life: +%d Days", r.lifeValue);
-    return Format(r.lifeInMonths ? "Instrument Life: %d Months" : "Instrument Life: %d Days", r.lifeValue);
-}
-
-} // namespace vidi::views
+} // namespace vidi

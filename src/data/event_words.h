@@ -1,12 +1,16 @@
-// The words of the session page's rows: status rows, gas reading kinds and events.
+// The words the program shows for session events: status rows (power on and off), the
+// summary reading kinds, event records, alarms and tags. Every page, export and report that
+// words an event takes its words from here.
 #pragma once
 
-#include "data/sentrova.h"
+#include "data/session_events.h"
 
 #include <cstdint>
 #include <string>
 
-namespace vidi::views {
+namespace vidi {
+
+class CSentrova;
 
 // A numbered string, or `fallback` when there is no string with that number.
 std::string StringOr(int id, const std::string& fallback);
@@ -15,25 +19,32 @@ std::string StringOr(int id, const std::string& fallback);
 std::string HexByte(int b);
 
 struct CEventWords {
-    std::string type, code, location;
+    std::string type, code, location, value;
     bool hasLocation = false;
 };
-// Type, code and location of an event record (code 0x20) with kind d0 and detail d1.
+// Type, code and location of an event record (code 0x20).
+CEventWords WordInstrumentEvent(const CTimelineSensors& sensors, const CInstrumentEvent& event);
+// The same for an event record with kind d0 and detail d1 of `record`.
 CEventWords WordEvent(const CSentrova& record, uint8_t d0, uint8_t d1);
+
+// The name of an alarm type (0..6 named, others "Type %d").
+std::string AlarmTypeName(int type);
+// "Alarm", the alarm type, the sensor's gas (or "Site: %d") and the value in its resolution.
+CEventWords WordAlarm(const CTimelineSensors& sensors, const CAlarmEvent& alarm);
+// "Tag", its text, "Id: %d" and its number.
+CEventWords WordTag(const CTagEvent& tag);
+// The words of an event record, alarm or tag; false for any other event.
+bool WordListedEvent(const CTimelineSensors& sensors, const CTimelineEvent& event, CEventWords& words);
 
 struct CStatusWords {
     std::string state, mode, battery, volts, hours, info;
 };
-// The texts of a status row (event codes 0x10 power on, 0x11 and 0x12 power off).
+// The texts of a status row.
+CStatusWords WordPower(const CPowerEvent& power);
+// The same from the bytes of event codes 0x10 power on, 0x11 and 0x12 power off.
 CStatusWords WordStatus(int eventCode, const uint8_t* d);
 
 // The name of a gas reading kind (8 "Peak" ... 12 "STEL").
 std::string ReadingKindName(int kind);
 
-// The text of a tag: printable characters from `text` up to the first other one, at most 10.
-std::string TagText(const uint8_t* text);
-
-// "Instrument Life: ..." of a class '3' session header.
-std::string InstrumentLifeText(const CSentrova& record);
-
-} // namespace vidi::views
+} // namespace vidi

@@ -1,21 +1,14 @@
 #include "exposure/exposure_record.h"
 
+#include "data/event_words.h"
 #include "data/format.h"
-#include "data/string_table.h"
-#include "views/datalog/session_wording.h"
+#include "data/timeline.h"
 
 namespace vidi::exposure {
 namespace {
 
 constexpr int kAlarmTypeTwa = 3;
 constexpr int kAlarmTypeStel = 4;
-constexpr int kAlarmTypeNames = 4896; // "None", "Exposure Warning", ... "Deficiency Alarm"
-
-std::string AlarmTypeName(int type)
-{
-    return type >= 0 && type <= 6 ? views::StringOr(kAlarmTypeNames + type, "") : Format("Type %d", type);
-}
-
 std::optional<CSetPoint> SetPointOfType(const CSensorData& s, int type)
 {
     for (const CAlarmData& a : s.alarms)
@@ -23,43 +16,24 @@ std::optional<CSetPoint> SetPointOfType(const CSensorData& s, int type)
     return std::nullopt;
 }
 
-CIncidentMarker WordMarker(const CSentrova& record, const CSessionEvent& e, int number)
+CIncidentMarker WordMarker(const CTimelineSensors& sensors, const CTimelineEvent& e)
 {
     CIncidentMarker m;
-    m.number = number;
+    m.number = e.number;
     m.time = e.time;
-    m.code = e.kind;
-    const uint8_t* d = e.data.data();
-    switch (e.kind) {
-    case 0x10: m.type = "Power"; m.detail = "On"; break;
-    case 0x11:
-    case 0x12: m.type = "Power"; m.detail = "Off"; break;
-    case 0x20: {
-        const views::CEventWords words = views::WordEvent(record, d[0], d[1]);
+    m.code = e.code;
+    CEventWords words;
+    if (const auto* power = e.As<CPowerEvent>()) {
+        m.type = "Power";
+        m.detail = power->on ? "On" : "Off";
+    } else if (WordListedEvent(sensors, e, words)) {
         m.type = words.type;
+        m.alarm = e.As<CAlarmEvent>() != nullptr;
         m.detail = words.code;
         m.location = words.location;
-        break;
-    }
-    case 0x21: {
-        const int number1 = d[0];
-        const int raw = (d[2] << 8) | d[3];
-        const bool known = number1 >= 1 && number1 <= 5 && record.sensors[static_cast<size_t>(number1 - 1)].hasData;
-        const CSensorData* sensor = known ? &record.sensors[static_cast<size_t>(number1 - 1)] : nullptr;
-        m.type = "Alarm";
-        m.alarm = true;
-        m.detail = AlarmTypeName(d[1]);
-        m.location = sensor ? sensor->gasName : Format("Site: %d", number1);
-        m.value = sensor ? sensor->FormatValue(raw) : Format("%d", raw);
-        break;
-    }
-    case 0x22:
-        m.type = "Tag";
-        m.detail = views::TagText(d + 5);
-        m.location = Format("Id: %d", int(d[0]));
-        m.value = Format("%d", static_cast<int32_t>((uint32_t(d[1]) << 24) | (uint32_t(d[2]) << 16) | (uint32_t(d[3]) << 8) | d[4]));
-        break;
-    default: m.type = Format("0x%02X", e.kind); break;
+        m.value = words.value;
+    } else {
+        m.type = Format("0x%02X", e.code);
     }
     return m;
 }
@@ -90,12 +64,9 @@ CExposureLog ExposureLogOf(const CSentrova& record)
 {
     CExposureLog log;
     log.serial = Format("%08d", static_cast<int>(record.general.serialNumber));
-    std::vector<const CPGasReading*> readings;
-    for (const CPeriodicItem& item : record.pdl.Items())
-        if (item.kind == CPeriodicItem::kGas) {
-            log.times.push_back(item.time);
-            readings.push_back(&item.gas);
-        }
+    const CTimeline timeline = BuildTimeline(record, kTimelinePeriodic);
+    log.times.reserve(timeline.readings.size());
+    for (const CGasReading& reading : timeline.readings) log.times.push_back(reading.time);
     for (size_t slot = 0; slot < record.sensors.size(); ++slot) {
         const CSensorData& sensor = record.sensors[slot];
         if (!sensor.hasData) continue;
@@ -105,12 +76,12 @@ CExposureLog ExposureLogOf(const CSentrova& record)
         c.units = sensor.units;
         c.twaSetPoint = SetPointOfType(sensor, kAlarmTypeTwa);
         c.stelSetPoint = SetPointOfType(sensor, kAlarmTypeStel);
-        c.average.reserve(readings.size());
-        c.peak.reserve(readings.size());
-        const double factor = sensor.Factor();
-        for (const CPGasReading* g : readings) {
-            c.average.push_back(g->averagePresent[slot] ? g->average[slot] * factor : kAbsent);
-            c.peak.push_back(g->peakPresent[slot] ? g->peak[slot] * factor : kAbsent);
+        c.average.reserve(timeline.readings.size());
+        c.peak.reserve(timeline.readings.size());
+        for (const CGasReading& reading : timeline.readings) {
+            const CSensorReading& v = reading.sensors[slot];
+            c.average.push_back(v.average.present ? v.average.value : kAbsent);
+            c.peak.push_back(v.peak.present ? v.peak.value : kAbsent);
         }
         log.channels.push_back(std::move(c));
     }
@@ -128,10 +99,11 @@ CExposureResult ComputeExposure(const CSentrova& record, const CExposureOptions&
 
 std::vector<CIncidentMarker> SessionMarkers(const CSentrova& record)
 {
+    const CTimeline timeline = BuildTimeline(record, kTimelineSessions);
     std::vector<CIncidentMarker> markers;
-    int number = 0;
-    for (const CSessionItem& session : record.Sessions())
-        for (const CSessionEvent& e : session.events) markers.push_back(WordMarker(record, e, ++number));
+    markers.reserve(timeline.eventCount);
+    for (const CTimelineSession& session : timeline.sessions)
+        for (const CTimelineEvent& e : session.events) markers.push_back(WordMarker(timeline.sensors, e));
     return markers;
 }
 

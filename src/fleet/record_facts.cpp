@@ -1,9 +1,9 @@
 #include "fleet/record_facts.h"
 
+#include "data/event_words.h"
 #include "data/format.h"
 #include "data/sensor_dates.h"
-#include "data/string_table.h"
-#include "views/datalog/session_wording.h"
+#include "data/timeline.h"
 
 #include <cmath>
 #include <map>
@@ -27,33 +27,6 @@ double NormalisedSetPoint(const CAlarmData& a, int resolution)
 {
     const double raw = std::round(a.value * InverseResolutionFactor(resolution));
     return ScaledExact(static_cast<int>(raw), resolution);
-}
-
-void WordListedEvent(const CSentrova& record, CEventFacts& e)
-{
-    const uint8_t* d = e.data.data();
-    if (e.code == 0x20 && e.data.size() >= 2) {
-        const views::CEventWords w = views::WordEvent(record, d[0], d[1]);
-        e.type = w.type;
-        e.codeText = w.code;
-        e.location = w.location;
-    } else if (e.code == 0x21 && e.data.size() >= 4) {
-        const int number = d[0];
-        const int raw = (d[2] << 8) | d[3];
-        const CSensorData* sensor =
-            number >= 1 && number <= 5 && record.sensors[size_t(number - 1)].hasData ? &record.sensors[size_t(number - 1)] : nullptr;
-        e.type = "Alarm";
-        const char* name = d[1] <= 6 ? LoadString(ids::kAlarmTypeNone + d[1]) : nullptr;
-        e.codeText = name ? name : Format("Type %d", int(d[1]));
-        e.location = sensor ? sensor->gasName : Format("Site: %d", number);
-        e.value = sensor ? sensor->FormatValue(raw) : Format("%d", raw);
-    } else if (e.code == 0x22 && e.data.size() >= 15) {
-        const auto number = static_cast<int32_t>(uint32_t(d[1]) << 24 | uint32_t(d[2]) << 16 | uint32_t(d[3]) << 8 | d[4]);
-        e.type = "Tag";
-        e.codeText = views::TagText(d + 5);
-        e.location = Format("Id: %d", int(d[0]));
-        e.value = Format("%d", number);
-    }
 }
 
 } // namespace
@@ -105,47 +78,51 @@ CRecordFacts CollectFacts(const CSentrova& record, std::optional<uint32_t> incom
         f.sensors.push_back(std::move(sf));
     }
 
+    const CTimeline timeline = BuildTimeline(record);
     std::unordered_map<std::time_t, int> gasAt, atmosphericAt;
-    f.readings.reserve(size_t(record.pdl.ReadingCount()));
-    size_t position = 0;
-    for (const CPeriodicItem& item : record.pdl.Items()) {
-        ++position;
-        if (item.kind == CPeriodicItem::kGas) {
-            CReadingFacts r;
-            r.position = position;
-            r.time = item.time;
-            r.n = gasAt[item.time]++;
-            for (size_t k = 0; k < 5; ++k) {
-                const int resolution = record.sensors[k].resolution;
-                if (item.gas.averagePresent[k]) r.average[k] = ScaledExact(item.gas.average[k], resolution);
-                if (item.gas.peakPresent[k]) r.peak[k] = ScaledExact(item.gas.peak[k], resolution);
-            }
-            f.readings.push_back(r);
-        } else if (item.kind == CPeriodicItem::kAtmospheric) {
-            f.atmospherics.push_back(
-                {item.time, atmosphericAt[item.time]++, position, item.atmospheric.pressure, item.atmospheric.temperature});
+    f.readings.reserve(timeline.readings.size());
+    for (const CGasReading& reading : timeline.readings) {
+        CReadingFacts r;
+        r.position = reading.position + 1;
+        r.time = reading.time;
+        r.n = gasAt[reading.time]++;
+        for (size_t k = 0; k < 5; ++k) {
+            const int resolution = timeline.sensors[k].resolution;
+            const CSensorReading& v = reading.sensors[k];
+            if (v.average.present) r.average[k] = ScaledExact(v.average.raw, resolution);
+            if (v.peak.present) r.peak[k] = ScaledExact(v.peak.raw, resolution);
         }
+        f.readings.push_back(r);
     }
+    f.atmospherics.reserve(timeline.atmospherics.size());
+    for (const CAtmosphericReading& a : timeline.atmospherics)
+        f.atmospherics.push_back({a.time, atmosphericAt[a.time]++, a.position + 1, a.pressure, a.temperature});
 
     std::unordered_map<std::time_t, int> sessionsAt;
-    for (const CSessionItem& s : record.Sessions()) {
+    for (const CTimelineSession& s : timeline.sessions) {
         CSessionFacts sf;
-        sf.start = s.startTime;
-        sf.end = s.endTime;
-        sf.n = sessionsAt[s.startTime]++;
+        sf.start = s.start;
+        sf.end = s.end;
+        sf.n = sessionsAt[s.start]++;
         int seq = 0;
-        for (const CSessionEvent& e : s.events) {
+        for (const CTimelineEvent& e : s.events) {
             CEventFacts ef;
             ef.seq = seq++;
             ef.time = e.time;
-            ef.code = e.kind;
-            const size_t length = std::min<size_t>(size_t(std::max(e.dataLength, 0)), e.data.size());
-            ef.data.assign(e.data.begin(), e.data.begin() + static_cast<long>(length));
-            if (IsListedEvent(ef.code)) WordListedEvent(record, ef);
-            if (ef.code == 0x20 && ef.data.size() >= 2 && ef.data[0] == kBumpKind &&
-                (!f.lastBumpTime || ef.time >= *f.lastBumpTime)) {
+            ef.code = e.code;
+            ef.data.assign(e.bytes.begin(), e.bytes.begin() + e.length);
+            if (IsListedEvent(ef.code)) {
+                CEventWords words;
+                if (WordListedEvent(timeline.sensors, e, words)) {
+                    ef.type = words.type;
+                    ef.codeText = words.code;
+                    ef.location = words.location;
+                    ef.value = words.value;
+                }
+            }
+            if (const auto* bump = e.As<CBumpEvent>(); bump && (!f.lastBumpTime || ef.time >= *f.lastBumpTime)) {
                 f.lastBumpTime = ef.time;
-                f.lastBumpPassed = ef.data[1] != 0;
+                f.lastBumpPassed = bump->passed;
             }
             sf.events.push_back(std::move(ef));
         }

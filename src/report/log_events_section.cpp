@@ -1,21 +1,14 @@
 #include "report/log_events_section.h"
 
 #include "data/civil_time.h"
+#include "data/event_words.h"
 #include "data/format.h"
-#include "views/datalog/session_wording.h"
+#include "data/timeline.h"
 
 
 namespace vidi::report {
 
 namespace {
-
-constexpr int kEventRecord = 0x20; // session event code of the event records
-constexpr uint8_t kFreshAir = 0x50, kSpanUpdate = 0x51, kSpanFail = 0x52, kBump = 0x53;
-
-bool IsFailure(uint8_t kind, uint8_t detail)
-{
-    return (kind == kBump && detail == 0) || kind == kSpanFail || (kind == kFreshAir && detail == 4);
-}
 
 std::string SensorText(const CSentrova& record, int sensor)
 {
@@ -31,20 +24,20 @@ std::string Plural(size_t n, const char* one, const char* many) { return Count(s
 
 std::vector<CLogEvent> BumpAndCalibrationEvents(const CSentrova& record)
 {
+    const CTimeline timeline = BuildTimeline(record, kTimelineSessions);
     std::vector<CLogEvent> out;
-    for (const CSessionItem& session : record.Sessions())
-        for (const CSessionEvent& e : session.events) {
-            if (e.kind != kEventRecord || e.dataLength < 2) continue;
-            const uint8_t kind = e.data[0], detail = e.data[1];
-            if (kind < kFreshAir || kind > kBump) continue;
-            const views::CEventWords words = views::WordEvent(record, kind, detail);
+    for (const CTimelineSession& session : timeline.sessions)
+        for (const CTimelineEvent& e : session.events) {
+            const auto* bump = e.As<CBumpEvent>();
+            const auto* calibration = e.As<CCalibrationEvent>();
+            if (!bump && !calibration) continue;
             CLogEvent ev;
             ev.time = e.time;
-            ev.kind = kind == kBump ? LogEventKind::Bump : LogEventKind::Calibration;
-            ev.what = kind == kBump ? "Bump Test" : "Calibration";
-            ev.result = words.code;
-            ev.sensor = kind == kSpanUpdate || kind == kSpanFail ? detail : 0;
-            ev.failed = IsFailure(kind, detail);
+            ev.kind = bump ? LogEventKind::Bump : LogEventKind::Calibration;
+            ev.what = bump ? "Bump Test" : "Calibration";
+            ev.result = WordInstrumentEvent(timeline.sensors, bump ? static_cast<const CInstrumentEvent&>(*bump) : *calibration).code;
+            ev.sensor = calibration ? calibration->sensor : 0;
+            ev.failed = bump ? !bump->passed : !calibration->passed;
             out.push_back(std::move(ev));
         }
     return out;

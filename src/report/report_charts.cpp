@@ -2,6 +2,7 @@
 
 #include "data/format.h"
 #include "data/ole_date_time.h"
+#include "data/timeline.h"
 #include "report/report_words.h"
 #include "views/alarm_chart/chart_axis.h"
 #include "views/alarm_chart/chart_reduce.h"
@@ -28,20 +29,19 @@ struct CSensorReadings {
     std::vector<float> peak, average;
 };
 
-CSensorReadings ReadingsOf(const CSentrova& record, size_t slot)
+CSensorReadings ReadingsOf(const CTimeline& timeline, size_t slot)
 {
     CSensorReadings r;
-    const CSensorData& s = record.sensors[slot];
-    const size_t n = static_cast<size_t>(record.pdl.ReadingCount());
+    const size_t n = timeline.readings.size();
     r.times.reserve(n);
     r.peak.reserve(n);
     r.average.reserve(n);
-    for (const CPeriodicItem& item : record.pdl.Items()) {
-        if (item.kind != CPeriodicItem::kGas) continue;
-        if (!item.gas.peakPresent[slot] && !item.gas.averagePresent[slot]) continue;
-        r.times.push_back(item.time);
-        r.peak.push_back(item.gas.peakPresent[slot] ? s.ScaledValue(item.gas.peak[slot]) : kNoValue);
-        r.average.push_back(item.gas.averagePresent[slot] ? s.ScaledValue(item.gas.average[slot]) : kNoValue);
+    for (const CGasReading& reading : timeline.readings) {
+        const CSensorReading& v = reading.sensors[slot];
+        if (!v.peak.present && !v.average.present) continue;
+        r.times.push_back(reading.time);
+        r.peak.push_back(v.peak.present ? static_cast<float>(v.peak.value) : kNoValue);
+        r.average.push_back(v.average.present ? static_cast<float>(v.average.value) : kNoValue);
     }
     return r;
 }
@@ -148,10 +148,11 @@ std::vector<CTick> TimeTicks(double min, double max, int maxTicks)
 std::vector<CChart> PeriodicCharts(const CSentrova& record, int columns)
 {
     std::vector<CChart> charts;
+    const CTimeline timeline = BuildTimeline(record, kTimelinePeriodic);
     for (int slot : ReportedSlots(record)) {
         const CSensorData& s = record.sensors[size_t(slot)];
         if (!s.hasData) continue;
-        const CSensorReadings r = ReadingsOf(record, size_t(slot));
+        const CSensorReadings r = ReadingsOf(timeline, size_t(slot));
         if (r.times.empty()) continue;
         const bool oxygen = IsOxygen(s);
         const char* high = oxygen ? "Maximum" : "Peak";

@@ -1,5 +1,6 @@
 #include "views/page_registry.h"
 
+#include "data/timeline.h"
 #include "views/alarm_chart/alarm_grid.h"
 #include "views/alarm_chart/chart_page.h"
 #include "views/datalog/periodic_page.h"
@@ -78,7 +79,7 @@ bool ServesClass(const CPageRow& row, char instrumentClass)
     return std::string_view(row.notForClasses).find(instrumentClass) == std::string_view::npos;
 }
 
-bool HasPeriodicLog(const CSentrova& r) { return r.Buffer(BufferId::Periodic).Count() > 0 || !r.pdl.Items().empty(); }
+bool HasPeriodicLog(const CSentrova& r) { return r.Buffer(BufferId::Periodic).Count() > 0 || PeriodicSpan(r).has_value(); }
 bool HasSessionLog(const CSentrova& r) { return r.Buffer(BufferId::Session).Count() > 0 || !r.Sessions().empty(); }
 
 bool HasPageData(const CPageRow& row, const CSentrova& record)

@@ -1,4 +1,5 @@
 #include "views/alarm_chart/chart_options.h"
+#include "chart_fixtures.h"
 
 #include <gtest/gtest.h>
 

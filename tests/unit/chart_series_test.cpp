@@ -2,6 +2,7 @@
 
 #include "views/alarm_chart/chart_page.h"
 #include "views/alarm_chart/chart_series.h"
+#include "chart_fixtures.h"
 
 #include <gtest/gtest.h>
 

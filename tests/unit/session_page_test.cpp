@@ -1,7 +1,8 @@
 #include "page_fixtures.h"
 
 #include "views/datalog/session_page.h"
-#include "views/datalog/session_wording.h"
+#include "data/event_words.h"
+#include "views/datalog/datalog_header.h"
 #include "grid/grid_export.h"
 
 #include <tuple>

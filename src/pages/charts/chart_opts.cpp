@@ -163,7 +163,7 @@ views::CChartOptionsForm CChartOpts::Form() const
 
 bool RunChartOptions(QWidget* parent, CSentrova& record)
 {
-    const views::CChartOptionsForm form = views::OpenChartOptions(record.chart, record.pdl.Items());
+    const views::CChartOptionsForm form = views::OpenChartOptions(record);
     CChartOpts dialog(form, record.chart, parent);
     if (dialog.exec() != QDialog::Accepted) return false;
     views::ApplyChartOptions(record.chart, dialog.Form());

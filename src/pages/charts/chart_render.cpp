@@ -1,5 +1,6 @@
 #include "pages/charts/chart_render.h"
 
+#include "data/timeline.h"
 #include "grid/qt/grid_view.h"
 #include "pages/charts/chart_single.h"
 #include "pages/charts/chart_view.h"
@@ -33,7 +34,7 @@ RenderStatus RenderChartPicture(CSentrova& record, int sensor, const QString& pa
         error = "This Option is not available for this instrument";
         return RenderStatus::NotAvailable;
     }
-    if (record.pdl.Items().empty()) {
+    if (!PeriodicSpan(record)) {
         error = "Periodic Datalog is not downloaded yet.";
         return RenderStatus::NoPeriodicLog;
     }

@@ -31,7 +31,9 @@ void PeriodicLogTimes(const CChartSettings& s, COleDateTime& start, COleDateTime
     end = PlusMinute(CutToMinute(s.lastReadingTime));
 }
 
-CChartOptionsForm OpenChartOptions(CChartSettings& s, const std::vector<CPeriodicItem>& items)
+CChartOptionsForm OpenChartOptions(CSentrova& record) { return ChartOptionsForSpan(record.chart, PeriodicSpan(record)); }
+
+CChartOptionsForm ChartOptionsForSpan(CChartSettings& s, const std::optional<CLogSpan>& logSpan)
 {
     CChartOptionsForm form;
     form.showPeak = s.showPeak;
@@ -39,9 +41,9 @@ CChartOptionsForm OpenChartOptions(CChartSettings& s, const std::vector<CPeriodi
     form.peakColour = s.peakColour;
     form.averageColour = s.averageColour;
     if (s.optionsNotYetOpened) {
-        if (!items.empty()) {
-            s.firstReadingTime = COleDateTime::FromTime(items.front().time);
-            s.lastReadingTime = COleDateTime::FromTime(items.back().time);
+        if (logSpan) {
+            s.firstReadingTime = COleDateTime::FromTime(logSpan->first);
+            s.lastReadingTime = COleDateTime::FromTime(logSpan->last);
         }
         PeriodicLogTimes(s, form.start, form.end);
         s.rangeStart = s.defaultRangeStart = form.start;

@@ -4,7 +4,9 @@
 #pragma once
 
 #include "data/sentrova.h"
+#include "data/timeline.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,7 +24,9 @@ struct CChartOptionsForm {
 // log's span in the settings, sets the range to it (range start = first reading cut to the
 // minute, range end = last reading cut to the minute plus one minute) and clears the flag,
 // whether or not the dialog ends with OK; later openings show the settings' range.
-CChartOptionsForm OpenChartOptions(CChartSettings& settings, const std::vector<CPeriodicItem>& items);
+CChartOptionsForm ChartOptionsForSpan(CChartSettings& settings, const std::optional<CLogSpan>& logSpan);
+// The same over `record`'s chart settings and periodic log.
+CChartOptionsForm OpenChartOptions(CSentrova& record);
 
 // "Use Periodic Log Times": the first reading cut to the minute, the last reading cut to
 // the minute plus one minute.

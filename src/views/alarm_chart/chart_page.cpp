@@ -1,6 +1,7 @@
 #include "views/alarm_chart/chart_page.h"
 
 #include "data/format.h"
+#include "data/timeline.h"
 #include "grid/layouts.h"
 #include "views/instrument/page_rules.h"
 
@@ -136,10 +137,10 @@ std::vector<CChartCell> ChartCells(const CSentrova& r)
 
 void RecordReadingSpan(CSentrova& r)
 {
-    const auto& items = r.pdl.Items();
-    if (items.empty()) return;
-    r.chart.firstReadingTime = COleDateTime::FromTime(items.front().time);
-    r.chart.lastReadingTime = COleDateTime::FromTime(items.back().time);
+    const std::optional<CLogSpan> span = PeriodicSpan(r);
+    if (!span) return;
+    r.chart.firstReadingTime = COleDateTime::FromTime(span->first);
+    r.chart.lastReadingTime = COleDateTime::FromTime(span->last);
 }
 
 namespace {

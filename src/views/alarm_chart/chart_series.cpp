@@ -99,7 +99,9 @@ CChartRange::CChartRange(const CChartSettings& s) : m_used(s.useTimeRange)
 
 const char* SensorLabelFormat(const CSensorData& sensor) { return sensor.resolution >= 5 ? "%0#.2f" : "%0.f"; }
 
-std::vector<CChartSeries> BuildChartFeeds(const CSentrova& r, const std::vector<CPeriodicItem>& items)
+std::vector<CChartSeries> BuildChartFeeds(const CSentrova& record) { return BuildChartFeeds(record, BuildTimeline(record, kTimelinePeriodic)); }
+
+std::vector<CChartSeries> BuildChartFeeds(const CSentrova& r, const CTimeline& timeline)
 {
     const std::vector<CChartCell> cells = ChartCells(r);
     const bool fullLayout = ChartLayoutName(r) == grid::kChartLayout;
@@ -146,28 +148,33 @@ std::vector<CChartSeries> BuildChartFeeds(const CSentrova& r, const std::vector<
     }
 
     const CChartRange range(cs);
-    for (const CPeriodicItem& item : items) {
-        if (!range.Contains(item.time)) continue;
-        if (item.kind == CPeriodicItem::kGas) {
-            for (size_t k = 0; k < sensors.size(); ++k) {
-                if (!sensors[k]) continue;
-                const CSensorData& s = r.sensors[k];
-                sensors[k]->AddReading(item.time, s.ScaledValue(item.gas.peak[k]), s.ScaledValue(item.gas.average[k]));
-            }
-        } else if (item.kind == CPeriodicItem::kAtmospheric) {
-            const double t = item.atmospheric.temperature;
-            if (classU) {
-                if (temperature) temperature->AddSingleValue(kAverageSeries, item.time, t);
-                if (pressure) pressure->AddSingleValue(kPeakSeries, item.time, item.atmospheric.pressure);
-            } else if (temperature) {
-                temperature->AddReading(item.time, t, t);
-            }
+    for (const CGasReading& reading : timeline.readings) {
+        if (!range.Contains(reading.time)) continue;
+        for (size_t k = 0; k < sensors.size(); ++k) {
+            if (!sensors[k]) continue;
+            const CSensorReading& v = reading.sensors[k];
+            sensors[k]->AddReading(reading.time, static_cast<float>(v.peak.value), static_cast<float>(v.average.value));
+        }
+    }
+    for (const CAtmosphericReading& a : timeline.atmospherics) {
+        if (!range.Contains(a.time)) continue;
+        const double t = a.temperature;
+        if (classU) {
+            if (temperature) temperature->AddSingleValue(kAverageSeries, a.time, t);
+            if (pressure) pressure->AddSingleValue(kPeakSeries, a.time, a.pressure);
+        } else if (temperature) {
+            temperature->AddReading(a.time, t, t);
         }
     }
     return charts;
 }
 
-CSingleChart BuildSensorChart(const CSentrova& r, int sensor, const std::vector<CPeriodicItem>& items)
+CSingleChart BuildSensorChart(const CSentrova& record, int sensor)
+{
+    return SensorChartOf(record, sensor, BuildTimeline(record, kTimelinePeriodic));
+}
+
+CSingleChart SensorChartOf(const CSentrova& r, int sensor, const CTimeline& timeline)
 {
     CSingleChart page;
     const CGeneralData& g = r.general;
@@ -214,12 +221,12 @@ CSingleChart BuildSensorChart(const CSentrova& r, int sensor, const std::vector<
         c.seriesNames[1] += Format(" - %s: average reading", s.gasName.c_str());
     }
     NameImage(c, r, Format("sensor%d", sensor + 1), Format("Sensor %d: %s", sensor + 1, s.gasName.c_str()), s.units);
-    c.Reserve(items.size());
+    c.Reserve(timeline.readings.size());
     const CChartRange range(r.chart);
-    for (const CPeriodicItem& item : items) {
-        if (item.kind != CPeriodicItem::kGas || !range.Contains(item.time)) continue;
-        c.AddReading(item.time, s.ScaledValue(item.gas.peak[static_cast<size_t>(sensor)]),
-                     s.ScaledValue(item.gas.average[static_cast<size_t>(sensor)]));
+    for (const CGasReading& reading : timeline.readings) {
+        if (!range.Contains(reading.time)) continue;
+        const CSensorReading& v = reading.sensors[static_cast<size_t>(sensor)];
+        c.AddReading(reading.time, static_cast<float>(v.peak.value), static_cast<float>(v.average.value));
     }
     return page;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "data/sentrova.h"
+#include "data/timeline.h"
 
 #include <array>
 #include <ctime>
@@ -73,12 +74,10 @@ private:
 const char* SensorLabelFormat(const CSensorData& sensor);
 
 // The charts of the "Charts" page, in the order of ChartCells (temperature, pressure for
-// class 'U' on "CHART_OGL", then each installed sensor), filled from `items`.
-std::vector<CChartSeries> BuildChartFeeds(const CSentrova& record, const std::vector<CPeriodicItem>& items);
-inline std::vector<CChartSeries> BuildChartFeeds(const CSentrova& record)
-{
-    return BuildChartFeeds(record, record.pdl.Items());
-}
+// class 'U' on "CHART_OGL", then each installed sensor), filled from the periodic readings
+// of `timeline` (of the record's own timeline).
+std::vector<CChartSeries> BuildChartFeeds(const CSentrova& record, const CTimeline& timeline);
+std::vector<CChartSeries> BuildChartFeeds(const CSentrova& record);
 
 // The single-sensor chart page of sensor slot `sensor` (0..4): four text panels, the chart
 // with its legend.
@@ -92,10 +91,7 @@ struct CSingleChart {
     double chartLeft = 1, chartTop = 25, chartRight = 99, chartBottom = 90; // percent
     CChartSeries chart;
 };
-CSingleChart BuildSensorChart(const CSentrova& record, int sensor, const std::vector<CPeriodicItem>& items);
-inline CSingleChart BuildSensorChart(const CSentrova& record, int sensor)
-{
-    return BuildSensorChart(record, sensor, record.pdl.Items());
-}
+CSingleChart BuildSensorChart(const CSentrova& record, int sensor);
+CSingleChart SensorChartOf(const CSentrova& record, int sensor, const CTimeline& timeline);
 
 } // namespace vidi::views

@@ -3,5 +3,4 @@ list(APPEND VIDI_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/periodic_page.cpp
   ${CMAKE_CURRENT_LIST_DIR}/session_options.cpp
   ${CMAKE_CURRENT_LIST_DIR}/session_page.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/session_wording.cpp
 )

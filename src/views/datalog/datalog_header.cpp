@@ -49,4 +49,10 @@ void WriteDatalogHeader(grid::CGrid& g, const CSentrova& record, const CHeaderCo
     }
 }
 
+std::string InstrumentLifeText(const CSentrova& r)
+{
+    if (r.lifeExceeded) return Format(r.lifeInMonths ? "Instrument Life: +%d Months" : "Instrument Life: +%d Days", r.lifeValue);
+    return Format(r.lifeInMonths ? "Instrument Life: %d Months" : "Instrument Life: %d Days", r.lifeValue);
+}
+
 } // namespace vidi::views

@@ -5,6 +5,8 @@
 #include "data/sentrova.h"
 #include "grid/grid.h"
 
+#include <string>
+
 namespace vidi::views {
 
 struct CHeaderColumns {
@@ -14,5 +16,8 @@ struct CHeaderColumns {
 };
 
 void WriteDatalogHeader(grid::CGrid& grid, const CSentrova& record, const CHeaderColumns& columns);
+
+// "Instrument Life: ..." of a class '3' session header.
+std::string InstrumentLifeText(const CSentrova& record);
 
 } // namespace vidi::views

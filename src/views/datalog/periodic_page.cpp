@@ -1,6 +1,7 @@
 #include "views/datalog/periodic_page.h"
 
 #include "data/format.h"
+#include "data/timeline.h"
 #include "grid/layouts.h"
 #include "views/datalog/datalog_header.h"
 #include "views/datalog/report_styles.h"
@@ -103,10 +104,10 @@ void WriteHeadings(grid::CGrid& g, const CSentrova& record)
 class CValueTexts {
 public:
     CValueTexts(const CSentrova& record, grid::CGrid& g) : m_record(record), m_grid(g), m_na(g.InternText("NA")) {}
-    grid::TextId Text(size_t slot, int32_t raw)
+    grid::TextId Text(size_t slot, double value)
     {
-        auto [it, added] = m_texts[slot].try_emplace(raw);
-        if (added) it->second = m_grid.InternText(m_record.sensors[slot].FormatValue(raw));
+        auto [it, added] = m_texts[slot].try_emplace(value);
+        if (added) it->second = m_grid.InternText(FormatResolution(value, m_record.sensors[slot].resolution));
         return it->second;
     }
     grid::TextId NotAvailable() const { return m_na; }
@@ -115,7 +116,7 @@ private:
     const CSentrova& m_record;
     grid::CGrid& m_grid;
     grid::TextId m_na;
-    std::array<std::unordered_map<int32_t, grid::TextId>, 5> m_texts;
+    std::array<std::unordered_map<double, grid::TextId>, 5> m_texts;
 };
 
 void WriteTimeCells(grid::CGrid& g, int r, std::time_t t, const CRowStyles& st)
@@ -125,25 +126,26 @@ void WriteTimeCells(grid::CGrid& g, int r, std::time_t t, const CRowStyles& st)
     for (int c = 3; c <= 12; ++c) g.SetStyle(r, c, st.data);
 }
 
-void WriteGasRow(grid::CGrid& g, int r, CValueTexts& texts, const CPGasReading& gas, const std::vector<int>& slots,
+void WriteGasRow(grid::CGrid& g, int r, CValueTexts& texts, const CGasReading& gas, const std::vector<int>& slots,
                  const CRowStyles& st)
 {
     int c = 3;
     for (int slot : slots) {
         const auto i = static_cast<size_t>(slot);
-        g.SetCellText(r, c, gas.averagePresent[i] ? texts.Text(i, gas.average[i]) : texts.NotAvailable(), st.value);
-        g.SetCellText(r, c + 1, gas.peakPresent[i] ? texts.Text(i, gas.peak[i]) : texts.NotAvailable(), st.value);
+        const CSensorReading& v = gas.sensors[i];
+        g.SetCellText(r, c, v.average.present ? texts.Text(i, v.average.value) : texts.NotAvailable(), st.value);
+        g.SetCellText(r, c + 1, v.peak.present ? texts.Text(i, v.peak.value) : texts.NotAvailable(), st.value);
         c += 2;
     }
 }
 
-void WriteAtmosphericRow(grid::CGrid& g, int r, const CSentrova& record, const CPAtmospheric& a)
+void WriteAtmosphericRow(grid::CGrid& g, int r, const CSentrova& record, const CAtmosphericReading& a)
 {
     const char cls = record.instrumentClass;
     const bool temperatureOnly = cls == 'D' || cls == '3' || cls == '4';
-    g.SetValue(r, 3, temperatureOnly ? Format("Temperature: %d C", int(a.temperature))
+    g.SetValue(r, 3, temperatureOnly ? Format("Temperature: %d C", a.temperature)
                                      : Format("Atmospheric Reading: Pressure: %d mm: Temperature: %d C",
-                                              int(a.pressure), int(a.temperature)));
+                                              a.pressure, a.temperature));
     g.ModifyStyle(r, 3, [](CCellStyle& s) {
         s.italic = true;
         s.textColour = kReportGreen;
@@ -176,8 +178,8 @@ int PeriodicOxygenSlot(const CSentrova& record)
 
 void FillPeriodicGrid(grid::CGrid& g, const CSentrova& record)
 {
-    const std::vector<CPeriodicItem>& items = record.pdl.Items();
-    const int needed = static_cast<int>(items.size()) + kFirstDataRow;
+    const CTimeline timeline = BuildTimeline(record, kTimelinePeriodic);
+    const int needed = static_cast<int>(timeline.PeriodicCount()) + kFirstDataRow;
     if (g.RowCount() < needed) g.SetRowCount(needed);
     if (g.ColCount() < 12) g.SetColCount(12);
 
@@ -190,17 +192,18 @@ void FillPeriodicGrid(grid::CGrid& g, const CSentrova& record)
     const CRowStyles styles(g);
     CValueTexts texts(record, g);
     int r = kFirstDataRow;
-    for (const CPeriodicItem& item : items) {
-        if (item.kind == CPeriodicItem::kGas) {
-            WriteTimeCells(g, r, item.time, styles);
-            WriteGasRow(g, r, texts, item.gas, slots, styles);
+    timeline.VisitPeriodic(
+        [&](const CGasReading& reading) {
+            WriteTimeCells(g, r, reading.time, styles);
+            WriteGasRow(g, r, texts, reading, slots, styles);
             ++r;
-        } else if (item.kind == CPeriodicItem::kAtmospheric && record.displayAtmospheric) {
-            WriteTimeCells(g, r, item.time, styles);
-            WriteAtmosphericRow(g, r, record, item.atmospheric);
+        },
+        [&](const CAtmosphericReading& a) {
+            if (!record.displayAtmospheric) return;
+            WriteTimeCells(g, r, a.time, styles);
+            WriteAtmosphericRow(g, r, record, a);
             ++r;
-        }
-    }
+        });
 }
 
 grid::CGrid BuildPeriodicPage(const CSentrova& record)

@@ -1,11 +1,11 @@
 #include "views/datalog/session_page.h"
 
+#include "data/event_words.h"
 #include "data/format.h"
-#include "data/string_table.h"
+#include "data/timeline.h"
 #include "grid/layouts.h"
 #include "views/datalog/datalog_header.h"
 #include "views/datalog/report_styles.h"
-#include "views/datalog/session_wording.h"
 
 #include <unordered_map>
 
@@ -95,7 +95,7 @@ class CSessionPageWriter {
 public:
     CSessionPageWriter(grid::CGrid& g, const CSentrova& record, const CSessionReportItems& items,
                        std::vector<CSessionEventRow>* alarmRows)
-        : m_g(g), m_record(record), m_items(items), m_alarmRows(alarmRows)
+        : m_g(g), m_record(record), m_timeline(BuildTimeline(record, kTimelineSessions)), m_items(items), m_alarmRows(alarmRows)
     {
     }
 
@@ -105,7 +105,7 @@ public:
         if (m_g.ColCount() < 9) m_g.SetColCount(9);
         WriteDatalogHeader(m_g, m_record, {5, 6, 4});
         m_row = 8;
-        for (const CSessionItem& session : m_record.Sessions()) {
+        for (const CTimelineSession& session : m_timeline.sessions) {
             if (!session.shownInReport) {
                 m_eventNumber += static_cast<int>(session.events.size());
                 continue;
@@ -139,53 +139,44 @@ private:
         Apply(r, c, op);
     }
 
-    void WriteSession(const CSessionItem& session)
+    void WriteSession(const CTimelineSession& session)
     {
         AddSessionHeader(session);
         int s = m_row; // status position
         bool gasHeading = false, eventsHeading = false;
-        for (const CSessionEvent& e : session.events) {
-            const uint8_t* d = e.data.data();
+        for (const CTimelineEvent& e : session.events) {
             ++m_eventNumber;
-            switch (e.kind) {
-            case 0x10:
-            case 0x11:
-            case 0x12:
-                AddStatusRow(s, e);
+            CEventWords words;
+            if (const auto* power = e.As<CPowerEvent>()) {
+                AddStatusRow(s, e.time, *power);
                 if (m_alarmRows)
                     for (CSessionEventRow& row : *m_alarmRows)
                         if (row.row >= s) ++row.row;
                 ++s;
                 ++m_row;
-                break;
-            case 0x13:
-                if (!m_items.gas) break;
+            } else if (const auto* gas = e.As<CGasSummaryEvent>()) {
+                if (!m_items.gas) continue;
                 if (!gasHeading) AddGasHeading();
                 gasHeading = true;
-                AddGasRow(e);
-                break;
-            case 0x14:
-                if (m_items.atmospheric) AddAtmosphericBlock(e);
-                break;
-            case 0x20:
-            case 0x21:
-            case 0x22:
-                if (!m_items.events) break;
+                AddGasRow(e.time, *gas);
+            } else if (const auto* atmospheric = e.As<CAtmosphericSummaryEvent>()) {
+                if (m_items.atmospheric) AddAtmosphericBlock(e.time, *atmospheric);
+            } else if (m_items.events && WordListedEvent(m_timeline.sensors, e, words)) {
                 if (!eventsHeading) AddEventsHeading();
                 eventsHeading = true;
-                if (e.kind == 0x20) AddEventRow(e.time, d);
-                else if (e.kind == 0x21) {
+                if (e.As<CAlarmEvent>()) {
                     if (m_alarmRows) m_alarmRows->push_back({m_row, m_eventNumber});
-                    AddAlarmRow(e.time, d);
+                    AddAlarmRow(e.time, words);
+                } else if (e.As<CTagEvent>()) {
+                    AddTagRow(e.time, words);
+                } else {
+                    AddEventRow(e.time, words);
                 }
-                else AddTagRow(e.time, d);
-                break;
-            default: break;
             }
         }
     }
 
-    void AddSessionHeader(const CSessionItem& session)
+    void AddSessionHeader(const CTimelineSession& session)
     {
         m_g.AppendRows(2);
         const int r = m_row;
@@ -194,12 +185,12 @@ private:
         if (!class3) {
             Apply(r, 2, 9, kTitle);
             m_g.SetValue(r, 2,
-                         Format("%s  %s  -  %s  %s", FormatTime(session.startTime, "%m/%d/%y").c_str(),
-                                FormatTime(session.startTime, "%I:%M %p").c_str(),
-                                FormatTime(session.endTime, "%m/%d/%y").c_str(),
-                                FormatTime(session.endTime, "%I:%M %p").c_str()));
+                         Format("%s  %s  -  %s  %s", FormatTime(session.start, "%m/%d/%y").c_str(),
+                                FormatTime(session.start, "%I:%M %p").c_str(),
+                                FormatTime(session.end, "%m/%d/%y").c_str(),
+                                FormatTime(session.end, "%I:%M %p").c_str()));
             m_g.SetValue(r, 7, "Duration:");
-            Put(r, 8, Format("%0#.2f", double(session.endTime - session.startTime) / 3600.0), kDuration);
+            Put(r, 8, Format("%0#.2f", double(session.end - session.start) / 3600.0), kDuration);
             m_g.SetValue(r, 9, "Hours");
         }
         const int h = r + 1;
@@ -227,11 +218,11 @@ private:
         Put(r, 2, FormatTime(t, "%I:%M:%S %p"), kTime);
     }
 
-    void AddStatusRow(int s, const CSessionEvent& e)
+    void AddStatusRow(int s, std::time_t t, const CPowerEvent& power)
     {
         m_g.InsertRows(s, 1);
-        const CStatusWords w = WordStatus(e.kind, e.data.data());
-        WriteTimeCells(s, e.time);
+        const CStatusWords w = WordPower(power);
+        WriteTimeCells(s, t);
         Put(s, 3, w.state, kCell);
         Apply(s, 4, 8, kCell);
         m_g.SetValue(s, 4, w.mode);
@@ -253,10 +244,10 @@ private:
         Apply(r, 3, kDotRight);
         int c = 4;
         for (int slot = 0; slot < 5; ++slot) {
-            const CSensorData& sensor = m_record.sensors[static_cast<size_t>(slot)];
-            if (!sensor.hasData) continue;
+            const CTimelineSensor& sensor = m_timeline.sensors[static_cast<size_t>(slot)];
+            if (!sensor.installed) continue;
             Apply(r - 1, c, kDotBottom);
-            Put(r, c, sensor.gasName, kBoldBlueCentre);
+            Put(r, c, sensor.gas, kBoldBlueCentre);
             Apply(r, c, kDotRight);
             Apply(r, c, kDotBottom);
             ++c;
@@ -264,41 +255,25 @@ private:
         ++m_row;
     }
 
-    void AddGasRow(const CSessionEvent& e)
+    void AddGasRow(std::time_t t, const CGasSummaryEvent& gas)
     {
         m_g.AppendRows(1);
         const int r = m_row;
-        const uint8_t* d = e.data.data();
-        WriteTimeCells(r, e.time);
-        Put(r, 3, ReadingKindName(d[0]), kCell);
-        int installed[5], installedCount = 0;
-        for (int slot = 0; slot < 5; ++slot)
-            if (m_record.sensors[static_cast<size_t>(slot)].hasData) installed[installedCount++] = slot;
-        const bool bySlot = m_record.general.firmware >= 3.0f;
-        int c = 4, next = 2;
-        for (int k = 0; k < 5; ++k) {
-            int slot = -1;
-            if (bySlot) slot = m_record.sensors[static_cast<size_t>(k)].hasData ? k : -1;
-            else if (k < installedCount) slot = installed[k];
-            if (slot < 0) continue;
-            std::string text = "---";
-            if ((d[1] >> k) & 1) {
-                if (next + 1 < e.dataLength && next + 1 < static_cast<int>(e.data.size())) {
-                    const auto raw = static_cast<int16_t>((d[next] << 8) | d[next + 1]);
-                    text = m_record.sensors[static_cast<size_t>(slot)].FormatValue(raw);
-                }
-                next += 2;
-            }
-            Put(r, c++, std::move(text), kValue);
+        WriteTimeCells(r, t);
+        Put(r, 3, ReadingKindName(gas.readingKind), kCell);
+        int c = 4;
+        for (const CSummaryValue& v : gas.columns) {
+            if (v.slot < 0) continue;
+            Put(r, c++, v.logged ? FormatResolution(v.value, m_timeline.sensors[static_cast<size_t>(v.slot)].resolution) : "---",
+                kValue);
         }
         ++m_row;
     }
 
-    void AddAtmosphericBlock(const CSessionEvent& e)
+    void AddAtmosphericBlock(std::time_t t, const CAtmosphericSummaryEvent& a)
     {
         m_g.AppendRows(3);
         const int r = m_row;
-        const uint8_t* d = e.data.data();
         Apply(r - 1, 1, 5, kDotBottom);
         Apply(r, 1, 4, kHeading);
         Apply(r, 1, 4, kDotBottom);
@@ -312,14 +287,14 @@ private:
         }
         m_g.SetValue(r, 4, "Min");
         m_g.SetValue(r, 5, "Max");
-        WriteTimeCells(r + 1, e.time);
+        WriteTimeCells(r + 1, t);
         Put(r + 1, 3, "Pressure", kCell);
-        Put(r + 1, 4, Format("%d mm", (d[0] << 8) | d[1]), kValue);
-        Put(r + 1, 5, Format("%d mm", (d[2] << 8) | d[3]), kValue);
-        WriteTimeCells(r + 2, e.time);
+        Put(r + 1, 4, Format("%d mm", a.pressureMin), kValue);
+        Put(r + 1, 5, Format("%d mm", a.pressureMax), kValue);
+        WriteTimeCells(r + 2, t);
         Put(r + 2, 3, "Temperature", kCell);
-        Put(r + 2, 4, Format("%d C", int(d[4])), kCell);
-        Put(r + 2, 5, Format("%d C", int(d[5])), kCell);
+        Put(r + 2, 4, Format("%d C", a.temperatureMin), kCell);
+        Put(r + 2, 5, Format("%d C", a.temperatureMax), kCell);
         m_row += 3;
     }
 
@@ -356,45 +331,38 @@ private:
         Apply(r, 7, kCell);
     }
 
-    void AddEventRow(std::time_t t, const uint8_t* d)
+    void AddEventRow(std::time_t t, const CEventWords& w)
     {
         m_g.AppendRows(1);
         const int r = m_row;
         Apply(r, 4, kCentre);
         Apply(r, 4, 7, kDotBottom);
         Apply(r, 7, kDotRight);
-        const CEventWords w = WordEvent(m_record, d[0], d[1]);
         WriteEventCells(r, t, w.type, w.code, w.location, {}, w.hasLocation);
         ++m_row;
     }
 
-    void AddAlarmRow(std::time_t t, const uint8_t* d)
+    void AddAlarmRow(std::time_t t, const CEventWords& w)
     {
         m_g.AppendRows(1);
         const int r = m_row;
         Apply(r, 3, 7, kAlarmText);
-        const int number = d[0];
-        const int raw = (d[2] << 8) | d[3];
-        const bool known = number >= 1 && number <= 5 && m_record.sensors[static_cast<size_t>(number - 1)].hasData;
-        const CSensorData* sensor = known ? &m_record.sensors[static_cast<size_t>(number - 1)] : nullptr;
-        WriteEventCells(r, t, "Alarm", d[1] <= 6 ? StringOr(ids::kAlarmTypeNone + d[1], "") : Format("Type %d", int(d[1])),
-                        sensor ? sensor->gasName : Format("Site: %d", number),
-                        sensor ? sensor->FormatValue(raw) : Format("%d", raw));
+        WriteEventCells(r, t, w.type, w.code, w.location, w.value);
         ++m_row;
     }
 
-    void AddTagRow(std::time_t t, const uint8_t* d)
+    void AddTagRow(std::time_t t, const CEventWords& w)
     {
         m_g.AppendRows(1);
         const int r = m_row;
         Apply(r, 3, 7, kTagText);
-        const auto number = static_cast<int32_t>((uint32_t(d[1]) << 24) | (uint32_t(d[2]) << 16) | (uint32_t(d[3]) << 8) | d[4]);
-        WriteEventCells(r, t, "Tag", TagText(d + 5), Format("Id: %d", int(d[0])), Format("%d", number));
+        WriteEventCells(r, t, w.type, w.code, w.location, w.value);
         ++m_row;
     }
 
     grid::CGrid& m_g;
     const CSentrova& m_record;
+    const CTimeline m_timeline;
     CSessionReportItems m_items;
     std::vector<CSessionEventRow>* m_alarmRows;
     int m_eventNumber = 0; // the events of all sessions counted from 1, as the incident view numbers them
