@@ -64,6 +64,19 @@ constexpr CGeneralReply kRepliesDuvane[] = {
     {0x011C, S::Once, "response factor header"},
 };
 
+constexpr CGasRange kGasRanges3[] = {
+    {"O2", 5, 24.5, 1},
+    {"H2S", 5, 75, 0},
+    {"CO", 25, 450, 0},
+};
+constexpr CGasRange kGasRanges4[] = {
+    {"O2", 5, 24.5, 1},    {"H2S", 5, 175, 0},     {"CO", 20, 1450, 0},  {"CO+", 20, 1450, 0},
+    {"NH3", 15, 75, 0},    {"HCN", 4.5, 20, 0},    {"O2+", 5, 24.5, 0},  {"CLO2", 0.1, 0.75, 0},
+    {"O3", 0.1, 0.75, 0},  {"PH3", 0.3, 3.75, 0},  {"SO2", 2, 17.5, 0},  {"NO2", 2, 17.5, 0},
+    {"CL2", 0.5, 17.5, 0},
+};
+constexpr CGasRange kOtherGasTooltip4{"", 1, 1999, 0};
+
 constexpr OptionWrite kWritesU[] = {W::DisplayOptions, W::GeneralOptions, W::Backlight};
 constexpr OptionWrite kWrites4[] = {W::DisplayOptions, W::CalibrationDue, W::GeneralOptions};
 
@@ -77,6 +90,7 @@ constexpr CClassRow k3{
     .instrumentLifeHeader = true,
     .shortChartLayout = true,
     .fixedAlarmFlags = true,
+    .gasRanges = kGasRanges3,
     .fixedIdAndLog = true,
     .generalReplies = kReplies3,
 };
@@ -91,6 +105,8 @@ constexpr CClassRow k4{
     .outputRow = true,
     .outputSwitches = true,
     .fixedAlarmFlags = true,
+    .gasRanges = kGasRanges4,
+    .otherGasTooltip = &kOtherGasTooltip4,
     .optionsForm = OptionsForm::Full,
     .optionsAsNewFirmware = true,
     .singleGasOptions = true,
@@ -199,6 +215,8 @@ const CClassRow& ClassRow(char instrumentClass, int family)
 }
 
 const CClassRow& ClassRow(const CSentrova& record) { return ClassRow(record.instrumentClass, record.general.family); }
+
+const CClassRow& UnknownClassRow() { return ClassRow('\0', kAnyFamily); }
 
 std::span<const CClassRow> ClassRows() { return kRows; }
 

@@ -25,6 +25,14 @@ struct CGeneralReply {
     const char* what; // what the reply brings, as a note about missing replies names it
 };
 
+// The alarm values a gas allows on an instrument of a class (gas names compared without
+// regard to case); the range the cell accepts and its tooltip say the same.
+struct CGasRange {
+    const char* gas;
+    double low, high;
+    int decimals; // the tooltip's decimals (0 or 1)
+};
+
 // The layout of the pages' header and sensor rows.
 enum class PageLayout : uint8_t {
     Full,    // battery block; part and serial numbers, sensor dates and service time; pressure readings
@@ -66,8 +74,13 @@ struct CClassRow {
     bool outputSwitches = false;    // alarm writes send the output switches; reading defaults turns them on
     bool fixedAlarmFlags = false;   // alarm type, enable and latch are fixed by the instrument
     bool alarmTypeTooltip = true;   // an expert's alarm type cell says "Select type from list"
-    double firstSensorHigh = 0;     // upper limit of the first sensor's alarm values (0: the usual rule)
+    double firstSensorHigh = 0;     // 0: the usual upper limit of alarm values; else this for the first
+                                    // sensor and the full scale for the others
     double fifthSensorHighRF = 0;   // upper limit of the fifth sensor's alarm values with response factors (0: usual)
+    std::span<const CGasRange> gasRanges; // alarm value ranges of the gases the class knows (without response factors)
+    // A gas not in gasRanges: the tooltip gives this range while the cell accepts 0 up to the
+    // usual upper limit; nullptr: the tooltip gives the accepted range.
+    const CGasRange* otherGasTooltip = nullptr;
 
     // Options
     OptionsForm optionsForm = OptionsForm::Short;
@@ -85,6 +98,8 @@ struct CClassRow {
 const CClassRow& ClassRow(char instrumentClass, int family);
 // The row of the record's class and family.
 const CClassRow& ClassRow(const CSentrova& record);
+// The row of a class the program does not know: only what every class has.
+const CClassRow& UnknownClassRow();
 // Every row, in table order.
 std::span<const CClassRow> ClassRows();
 

@@ -141,6 +141,30 @@ TEST(ClassTable, OptionWritesInTheOrderTheyAreSent)
     EXPECT_FALSE(SendsOptionWrite(ClassRow('U', kQuintar), W::CalibrationDue));
 }
 
+TEST(ClassTable, GasRangesOfTheSingleGasClasses)
+{
+    const auto gases = [](const CClassRow& row) {
+        std::string s;
+        for (const CGasRange& g : row.gasRanges) s += (s.empty() ? "" : " ") + std::string(g.gas);
+        return s;
+    };
+    for (int family : kFamilies) {
+        EXPECT_EQ(gases(ClassRow('3', family)), "O2 H2S CO");
+        EXPECT_EQ(gases(ClassRow('4', family)), "O2 H2S CO CO+ NH3 HCN O2+ CLO2 O3 PH3 SO2 NO2 CL2");
+        for (char c : {'D', 'U', '\0'}) EXPECT_EQ(gases(ClassRow(c, family)), "") << c;
+        EXPECT_EQ(ClassRow('3', family).otherGasTooltip, nullptr);
+        ASSERT_NE(ClassRow('4', family).otherGasTooltip, nullptr);
+        EXPECT_EQ(ClassRow('4', family).otherGasTooltip->low, 1);
+        EXPECT_EQ(ClassRow('4', family).otherGasTooltip->high, 1999);
+    }
+    // The same gas differs between the classes; only oxygen's tooltip has a decimal.
+    const CGasRange& co3 = ClassRow('3', kArvex).gasRanges[2];
+    const CGasRange& co4 = ClassRow('4', kBelmora).gasRanges[2];
+    EXPECT_EQ(std::vector<double>({co3.low, co3.high, co4.low, co4.high}), std::vector<double>({25, 450, 20, 1450}));
+    EXPECT_EQ(ClassRow('4', kBelmora).gasRanges[0].decimals, 1);
+    EXPECT_EQ(ClassRow('4', kBelmora).gasRanges[6].decimals, 0); // O2+
+}
+
 TEST(ClassTable, KnownClassesAreTheRowsOfTheTable)
 {
     for (char c : {'3', '4', 'D', 'U'}) EXPECT_TRUE(IsKnownClass(c)) << c;
