@@ -77,7 +77,7 @@ struct CClassRow {
     double firstSensorHigh = 0;     // 0: the usual upper limit of alarm values; else this for the first
                                     // sensor and the full scale for the others
     double fifthSensorHighRF = 0;   // upper limit of the fifth sensor's alarm values with response factors (0: usual)
-    std::span<const CGasRange> gasRanges; // alarm value ranges of the gases the class knows (without response factors)
+    std::span<const CGasRange> gasRanges = {}; // alarm value ranges of the gases the class knows (without response factors)
     // A gas not in gasRanges: the tooltip gives this range while the cell accepts 0 up to the
     // usual upper limit; nullptr: the tooltip gives the accepted range.
     const CGasRange* otherGasTooltip = nullptr;
@@ -87,10 +87,10 @@ struct CClassRow {
     bool optionsAsNewFirmware = false; // option rules of firmware 3.0 and later whatever the firmware
     bool singleGasOptions = false;     // the options the instrument fixes are disabled; TWA and STEL follow the gas
     bool fixedIdAndLog = false;        // ID, clock, interval, average and periodic clearing cannot be set
-    std::span<const OptionWrite> optionWrites; // in the order the options write sends them
+    std::span<const OptionWrite> optionWrites = {}; // in the order the options write sends them
 
     // Link
-    std::span<const CGeneralReply> generalReplies; // in the order the download asks for them
+    std::span<const CGeneralReply> generalReplies = {}; // in the order the download asks for them
     float minimumFirmware = 0.0f;                  // a new connection refuses older firmware (0: any)
 };
 
