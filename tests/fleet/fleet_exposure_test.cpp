@@ -130,7 +130,7 @@ TEST_P(FleetExposure, AReadingsTableThatCannotBeReadIsReportedWithTheRegister)
     CFleetRegister reg;
     ASSERT_TRUE(reg.Open(m_location)) << reg.Error();
     ASSERT_TRUE(ImportRecord(reg, *record, "/fleet/d.qvd", "d", 0u).ok);
-    ASSERT_TRUE(reg.Exec("ALTER TABLE reading RENAME TO reading_gone")) << reg.Error();
+    ASSERT_TRUE(reg.Exec("DROP TABLE reading")) << reg.Error();
     bool called = false;
     EXPECT_FALSE(ForEachExposureLog(reg, std::nullopt, std::nullopt, [&](const CExposureInstrument&, const CExposureLog&) { called = true; }));
     EXPECT_FALSE(called);
