@@ -10,11 +10,11 @@
 #include "data/format.h"
 #include "document/atomic_file.h"
 #include "document/document_file.h"
-#include "vidi/alarm_set_dlg.h"
 #include "settings/settings_plan.h"
+#include "vidi/alarm_set_dlg.h"
 #include "vidi/inst_op_dlg.h"
-#include "vidi/option_values_write.h"
 #include "vidi/rf_set_dlg.h"
+#include "views/instrument/options_write.h"
 
 #include <cctype>
 #include <cstdio>
@@ -154,7 +154,7 @@ int RunConfigure(const Args& args)
     CStep options{"options"}, alarms{"alarms"}, rf{"response factors"};
     if (plan.writeOptions && !g_interrupted) {
         CInstOpDlg dlg(session.Port());
-        dlg.options = OptionsWriteOf(plan.options);
+        dlg.options = views::OptionsWriteOf(plan.options);
         options.ran = true;
         options.ok = session.RunTransfer(dlg, record, host);
     }

@@ -1,6 +1,6 @@
 #include "grid/numeric_edit.h"
 
-#include "settings/number_rule.h"
+#include "data/typed_number.h"
 
 namespace vidi::grid {
 
@@ -23,11 +23,11 @@ bool CNumericEdit::HasRange(int row) const
     return r && r->set;
 }
 
-bool CNumericEdit::AcceptsTyping(std::string_view text) { return settings::AcceptsNumberTyping(text); }
+bool CNumericEdit::AcceptsTyping(std::string_view text) { return AcceptsNumberTyping(text); }
 
 std::string CNumericEdit::RangeMessage(double minimum, double maximum, int resolution)
 {
-    return settings::NumberRangeMessage(minimum, maximum, resolution);
+    return NumberRangeMessage(minimum, maximum, resolution);
 }
 
 CNumericEdit::CResult CNumericEdit::Validate(int row, const std::string& text) const
@@ -35,7 +35,7 @@ CNumericEdit::CResult CNumericEdit::Validate(int row, const std::string& text) c
     const CRowRange* range = Row(row);
     const CRowRange none{};
     const CRowRange& r = range ? *range : none;
-    settings::CNumberCheck check = settings::CheckNumber(text, r.minimum, r.maximum, r.resolution);
+    CNumberCheck check = CheckNumber(text, r.minimum, r.maximum, r.resolution);
     return {check.accepted, std::move(check.text), std::move(check.message)};
 }
 

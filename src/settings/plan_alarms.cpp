@@ -7,7 +7,7 @@
 #include "data/instrument_text.h"
 #include "data/string_table.h"
 #include "settings/alarm_rules.h"
-#include "settings/number_rule.h"
+#include "data/typed_number.h"
 
 #include <cmath>
 #include <cstdlib>

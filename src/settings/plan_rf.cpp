@@ -5,7 +5,7 @@
 
 #include "data/format.h"
 #include "settings/alarm_rules.h"
-#include "settings/number_rule.h"
+#include "data/typed_number.h"
 #include "settings/rf_rules.h"
 
 #include <cstdlib>

@@ -6,7 +6,6 @@ list(APPEND VIDI_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/datalog_dlg.cpp
   ${CMAKE_CURRENT_LIST_DIR}/frame.cpp
   ${CMAKE_CURRENT_LIST_DIR}/inst_op_dlg.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/option_values_write.cpp
   ${CMAKE_CURRENT_LIST_DIR}/known_instruments.cpp
   ${CMAKE_CURRENT_LIST_DIR}/link_session.cpp
   ${CMAKE_CURRENT_LIST_DIR}/link_settings.cpp

@@ -5,8 +5,8 @@
 #include "pages/messages.h"
 #include "pages/options/range_validator.h"
 #include "pages/write_report.h"
+#include "views/instrument/options_write.h"
 #include "views/page_registry.h"
-#include "vidi/option_values_write.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -277,7 +277,7 @@ void COptionsPageWidget::Apply()
     IInstrumentHost* link = InstrumentHostOf(m_host);
     if (!link) return;
     CInstOpDlg write(link->Link());
-    write.options = OptionsWriteOf(m_form.Input());
+    write.options = views::OptionsWriteOf(m_form.Input());
     const RunResult result = link->RunOnInstrument(write);
     if (result == RunResult::Done) {
         m_host.SetModified();

@@ -1,14 +1,26 @@
-#include "settings/number_rule.h"
+// A number typed as text for a sensor value (alarm set points, response factors): checked
+// against a range and rounded down to a resolution code. The ranges themselves are the
+// settings rules' (src/settings/).
+#pragma once
 
 #include "data/format.h"
 #include "data/sensor_data.h"
 
 #include <cmath>
 #include <cstdlib>
+#include <string>
+#include <string_view>
 
-namespace vidi::settings {
+namespace vidi {
 
-bool AcceptsNumberTyping(std::string_view text)
+struct CNumberCheck {
+    bool accepted = true;
+    std::string text;    // the value as kept, when accepted
+    std::string message; // the warning when refused
+};
+
+// Whether `text` may stand while typing: decimal digits and at most one '.'.
+inline bool AcceptsNumberTyping(std::string_view text)
 {
     int dots = 0;
     for (char c : text) {
@@ -21,13 +33,16 @@ bool AcceptsNumberTyping(std::string_view text)
     return true;
 }
 
-std::string NumberRangeMessage(double minimum, double maximum, int resolution)
+// "Enter a value between ..." for a range, two decimals for resolution codes 5 and up.
+inline std::string NumberRangeMessage(double minimum, double maximum, int resolution)
 {
     return Format(resolution >= 5 ? "Enter a value between %0#.2f and %0#.2f" : "Enter a value between %0.f and %0.f",
                   minimum, maximum);
 }
 
-CNumberCheck CheckNumber(const std::string& text, double minimum, double maximum, int resolution)
+// Checks a typed number against the range and rounds it down to the resolution (an empty
+// text is accepted as it is).
+inline CNumberCheck CheckNumber(const std::string& text, double minimum, double maximum, int resolution)
 {
     if (text.empty()) return {true, text, {}};
     if (!AcceptsNumberTyping(text)) return {false, {}, NumberRangeMessage(minimum, maximum, resolution)};
@@ -38,4 +53,4 @@ CNumberCheck CheckNumber(const std::string& text, double minimum, double maximum
     return {true, FormatResolution(raw * ResolutionFactor(resolution), resolution), {}};
 }
 
-} // namespace vidi::settings
+} // namespace vidi

@@ -1,6 +1,6 @@
-#include "vidi/option_values_write.h"
+#include "views/instrument/options_write.h"
 
-namespace vidi {
+namespace vidi::views {
 
 CInstrumentOptions OptionsWriteOf(const settings::COptionValues& in)
 {
@@ -23,4 +23,4 @@ CInstrumentOptions OptionsWriteOf(const settings::COptionValues& in)
     return o;
 }
 
-} // namespace vidi
+} // namespace vidi::views
