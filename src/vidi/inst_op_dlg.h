@@ -3,6 +3,7 @@
 // values equal the record's sends nothing.
 #pragma once
 
+#include "data/class_table.h"
 #include "vidi/option_bytes.h"
 #include "vidi/thread_dlg.h"
 
@@ -35,7 +36,10 @@ std::string StoredName(const std::string& name);
 
 // Whether the options write sends the calibration due settings to an instrument of this
 // class (only class '4' has the command).
-inline bool SendsCalibrationDue(char instrumentClass) { return instrumentClass == '4'; }
+inline bool SendsCalibrationDue(char instrumentClass)
+{
+    return SendsOptionWrite(ClassRow(instrumentClass, kAnyFamily), OptionWrite::CalibrationDue);
+}
 
 class CInstOpDlg : public CThreadDlg {
 public:
