@@ -7,6 +7,7 @@
 
 #include "data/class_table.h"
 #include "document/atomic_file.h"
+#include "settings/settings_of.h"
 
 #include <cstdio>
 
@@ -52,7 +53,7 @@ int RunSettings(const Args& args)
         return kExitUnreadable;
     }
     const CSentrova& record = fromPort ? *fromPort : fromFile;
-    const std::string text = SettingsToJson(views::SettingsOf(record), record).dump(2) + "\n";
+    const std::string text = SettingsToJson(settings::SettingsOf(record), record).dump(2) + "\n";
     if (!hasOutput) {
         std::fputs(text.c_str(), stdout);
         return kExitOk;
