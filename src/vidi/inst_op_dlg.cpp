@@ -1,5 +1,6 @@
 #include "vidi/inst_op_dlg.h"
 
+#include "data/class_table.h"
 #include "data/clock.h"
 #include "data/instrument_date.h"
 #include "vidi/command_catalogue.h"

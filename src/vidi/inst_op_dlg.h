@@ -3,7 +3,6 @@
 // values equal the record's sends nothing.
 #pragma once
 
-#include "data/class_table.h"
 #include "data/instrument_text.h"
 #include "vidi/option_bytes.h"
 #include "vidi/thread_dlg.h"
@@ -29,13 +28,6 @@ struct CInstrumentOptions {
     // The values the record holds (nothing would be sent).
     static CInstrumentOptions FromRecord(const CSentrova& r);
 };
-
-// Whether the options write sends the calibration due settings to an instrument of this
-// class (only class '4' has the command).
-inline bool SendsCalibrationDue(char instrumentClass)
-{
-    return SendsOptionWrite(ClassRow(instrumentClass, kAnyFamily), OptionWrite::CalibrationDue);
-}
 
 class CInstOpDlg : public CThreadDlg {
 public:
