@@ -6,6 +6,7 @@
 #include "cli/settings_json.h"
 
 #include "document/atomic_file.h"
+#include "settings/settings_of.h"
 
 #include <cstdio>
 
@@ -51,7 +52,7 @@ int RunSettings(const Args& args)
         return kExitUnreadable;
     }
     const CSentrova& record = fromPort ? *fromPort : fromFile;
-    const std::string text = SettingsToJson(views::SettingsOf(record), record).dump(2) + "\n";
+    const std::string text = SettingsToJson(settings::SettingsOf(record), record).dump(2) + "\n";
     if (!hasOutput) {
         std::fputs(text.c_str(), stdout);
         return kExitOk;

@@ -1,7 +1,5 @@
 #include "views/instrument/page_rules.h"
 
-#include <cctype>
-
 namespace vidi::views {
 
 int SensorSlotCount(const CSentrova& record)
@@ -20,14 +18,6 @@ bool HasFifthSensor(const CSentrova& record)
 }
 
 bool IsCompactHeaderClass(char c) { return c == '3' || c == '4' || c == 'D'; }
-
-bool EqualsNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-    return true;
-}
 
 std::string TransferDate(const CSentrova& record) { return record.lastTransferTime.Format("%m-%d-%Y"); }
 std::string TransferTime(const CSentrova& record) { return record.lastTransferTime.Format("%I:%M %p"); }

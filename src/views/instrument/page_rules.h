@@ -1,6 +1,7 @@
 // Class and family rules that every report page shares.
 #pragma once
 
+#include "data/instrument_text.h"
 #include "data/sentrova.h"
 
 #include <string_view>
@@ -17,9 +18,6 @@ bool HasFifthSensor(const CSentrova& record);
 // True for the classes whose pages show model, firmware and serial in the header
 // instead of the battery block ('3', '4' and 'D').
 bool IsCompactHeaderClass(char instrumentClass);
-
-// ASCII comparison without regard to case.
-bool EqualsNoCase(std::string_view a, std::string_view b);
 
 // Texts of the last transfer time.
 std::string TransferDate(const CSentrova& record); // "%m-%d-%Y"
