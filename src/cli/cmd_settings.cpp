@@ -5,6 +5,7 @@
 #include "cli/read_instrument.h"
 #include "cli/settings_json.h"
 
+#include "data/class_table.h"
 #include "document/atomic_file.h"
 #include "settings/settings_of.h"
 
@@ -45,7 +46,7 @@ int RunSettings(const Args& args)
             std::fprintf(stderr, "vidi: no instrument: %s\n", read.reason.c_str());
             return kExitUnreadable;
         }
-        if (read.record->general.family == kDuvane && !read.rfRead)
+        if (ClassRow(*read.record).responseFactors && !read.rfRead)
             std::fprintf(stderr, "vidi: warning: the response factor table could not be read; it is left out\n");
         fromPort = std::move(read.record);
     } else if (!OpenForCli(rest[0], fromFile)) {

@@ -1,5 +1,6 @@
 #include "settings/alarm_rules.h"
 
+#include "data/class_table.h"
 #include "data/format.h"
 #include "data/instrument_text.h"
 #include "data/string_table.h"
@@ -10,65 +11,44 @@ namespace vidi::settings {
 namespace {
 
 constexpr const char* kWhole = "Enter a value between %0.f and %0.f";
+constexpr const char* kOneDecimal = "Enter a value between %0.1f and %0.1f";
 constexpr const char* kTwoDecimal = "Enter a value between %0#.2f and %0#.2f";
 
-// Gas-specific ranges of classes '3' and '4' (names compared without regard to case).
-struct CGasRange {
-    char instrumentClass;
-    const char* gas;
-    double low, high;
-    const char* format;
+// The families whose alarms differ from their class's (class 'U' and the others alike).
+struct CFamilyAlarms {
+    int family;
+    bool fourthTypeFree;    // the fourth alarm's type may change (fixed in other families)
+    bool fourthLatchAnyone; // the fourth alarm's latch changes without the expert level
 };
-constexpr CGasRange kGasRanges[] = {
-    {'3', "O2", 5, 24.5, "Enter a value between %0.1f and %0.1f"},
-    {'3', "H2S", 5, 75, kWhole},
-    {'3', "CO", 25, 450, kWhole},
-    {'4', "O2", 5, 24.5, "Enter a value between %0.1f and %0.1f"},
-    {'4', "H2S", 5, 175, kWhole},
-    {'4', "CO", 20, 1450, kWhole},
-    {'4', "CO+", 20, 1450, kWhole},
-    {'4', "NH3", 15, 75, kWhole},
-    {'4', "HCN", 4.5, 20, kWhole},
-    {'4', "O2+", 5, 24.5, kWhole},
-    {'4', "CLO2", 0.1, 0.75, kWhole},
-    {'4', "O3", 0.1, 0.75, kWhole},
-    {'4', "PH3", 0.3, 3.75, kWhole},
-    {'4', "SO2", 2, 17.5, kWhole},
-    {'4', "NO2", 2, 17.5, kWhole},
-    {'4', "CL2", 0.5, 17.5, kWhole},
+constexpr CFamilyAlarms kFamilyAlarms[] = {
+    {kArvex, false, true},
+    {kBelmora, true, false},
+    {kDuvane, true, false},
 };
+
+CFamilyAlarms FamilyAlarms(int family)
+{
+    for (const CFamilyAlarms& f : kFamilyAlarms)
+        if (f.family == family) return f;
+    return {family, false, false};
+}
 
 double DefaultHigh(const CSentrova& rec, int slot, const CAlarmBuffer& buffer, bool withRF)
 {
     const CSensorData& s = rec.sensors[static_cast<size_t>(slot)];
-    const int family = rec.general.family;
-    if (rec.instrumentClass == 'D') {
-        if (withRF && family == kDuvane && slot == 4) return 1500;
-        if (family == kBelmora || family == kDuvane) return slot == 0 ? 60 : s.fullScale;
-    }
+    const CClassRow& row = ClassRow(rec);
+    if (withRF && row.fifthSensorHighRF > 0 && slot == 4) return row.fifthSensorHighRF;
+    if (row.firstSensorHigh > 0) return slot == 0 ? row.firstSensorHigh : s.fullScale;
     const double fourth = buffer[static_cast<size_t>(4 * slot + 3)].value;
     return fourth > 0 ? fourth : s.fullScale;
 }
 
-// Classes whose alarm types, enables and latches are fixed in the instrument.
-bool FixedAlarmClass(char c) { return c == '3' || c == '4' || c == 'D'; }
-
 } // namespace
-
-int AlarmSlotCount(const CSentrova& record)
-{
-    switch (record.instrumentClass) {
-    case '3':
-    case '4': return 1;
-    case 'D': return record.general.family == kDuvane ? 5 : 4;
-    default: return 5;
-    }
-}
 
 CAlarmBuffer AlarmBufferOf(const CSentrova& rec)
 {
     CAlarmBuffer buffer{};
-    const int n = AlarmSlotCount(rec);
+    const int n = ClassRow(rec).sensorSlots;
     for (int k = 0; k < n; ++k) {
         const CSensorData& s = rec.sensors[static_cast<size_t>(k)];
         if (!s.hasData) continue;
@@ -77,8 +57,8 @@ CAlarmBuffer AlarmBufferOf(const CSentrova& rec)
     return buffer;
 }
 
-bool HasResponseFactors(const CSentrova& rec) { return rec.general.family == kDuvane; }
-bool HasOutputSwitches(const CSentrova& rec) { return rec.instrumentClass == '4' && !HasResponseFactors(rec); }
+bool HasResponseFactors(const CSentrova& rec) { return ClassRow(rec).responseFactors; }
+bool HasOutputSwitches(const CSentrova& rec) { return ClassRow(rec).outputRow; }
 bool MayChangeOutputs(const CSentrova& rec, bool expert) { return HasOutputSwitches(rec) && expert; }
 
 bool IsOxygen(const CSensorData& s) { return EqualsNoCase(s.gasName, "O2"); }
@@ -89,28 +69,29 @@ int TypeCodeOf(int index, bool oxygen) { return oxygen && index > 2 ? index + 2 
 CAlarmRange AlarmValueRange(const CSentrova& rec, int slot, const CAlarmBuffer& buffer, bool withRF)
 {
     const CSensorData& s = rec.sensors[static_cast<size_t>(slot)];
+    const CClassRow& row = ClassRow(rec);
     const double high = DefaultHigh(rec, slot, buffer, withRF);
     const char* twoDecimal = s.resolution >= 5 ? kTwoDecimal : kWhole;
-    if (!withRF && (rec.instrumentClass == '3' || rec.instrumentClass == '4')) {
-        for (const CGasRange& g : kGasRanges)
-            if (g.instrumentClass == rec.instrumentClass && EqualsNoCase(s.gasName, g.gas))
-                return {g.low, g.high, Format(g.format, g.low, g.high)};
-        if (rec.instrumentClass == '4') return {0, high, Format(kWhole, 1.0, 1999.0)};
+    if (!withRF && !row.gasRanges.empty()) {
+        for (const CGasRange& g : row.gasRanges)
+            if (EqualsNoCase(s.gasName, g.gas)) return {g.low, g.high, Format(g.decimals == 1 ? kOneDecimal : kWhole, g.low, g.high)};
+        if (const CGasRange* other = row.otherGasTooltip) return {0, high, Format(kWhole, other->low, other->high)};
     }
     return {0, high, Format(twoDecimal, 0.0, high)};
 }
 
 CAlarmAccess AlarmAccess(const CSentrova& rec, int slot, int alarm, bool expert)
 {
-    const int family = rec.general.family;
-    const bool fixedClass = FixedAlarmClass(rec.instrumentClass);
+    const CFamilyAlarms family = FamilyAlarms(rec.general.family);
+    const bool fixed = ClassRow(rec).fixedAlarmFlags;
     CAlarmAccess a;
-    a.fixedFourthType = alarm == 3 && family != kBelmora && family != kDuvane;
-    a.type = expert && !a.fixedFourthType && !fixedClass;
-    a.enable = expert && !fixedClass;
-    const bool latchAtExpert = alarm == 3 && family != kArvex;
-    a.latch = (latchAtExpert ? expert : true) && !fixedClass;
-    // The class '4' page leaves the third and fourth set points of an oxygen sensor empty.
+    a.fixedFourthType = alarm == 3 && !family.fourthTypeFree;
+    a.type = expert && !a.fixedFourthType && !fixed;
+    a.enable = expert && !fixed;
+    const bool latchAtExpert = alarm == 3 && !family.fourthLatchAnyone;
+    a.latch = (latchAtExpert ? expert : true) && !fixed;
+    // The page with output switches leaves the third and fourth set points of an oxygen
+    // sensor empty.
     if (HasOutputSwitches(rec) && slot == 0 && alarm >= 2 && IsOxygen(rec.sensors[0])) {
         a.valueShown = false;
         a.value = false;

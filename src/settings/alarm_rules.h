@@ -16,11 +16,8 @@ constexpr int kMaxAlarmRaw = 0x3FFF;
 
 using CAlarmBuffer = std::array<CAlarmData, 20>; // 5 sensors x 4 alarms, sensor-major
 
-// The sensor slots whose alarms the Alarms page walks (an installed sensor among them has
-// a block of four alarms): 1 for classes '3' and '4'; for class 'D' 4, or 5 in the Duvane
-// family; 5 for every other class.
-int AlarmSlotCount(const CSentrova& record);
-// The alarms of the installed sensors among those slots, at 4k .. 4k+3.
+// The alarms of the installed sensors among the class's sensor slots (class_table.h), at
+// 4k .. 4k+3.
 CAlarmBuffer AlarmBufferOf(const CSentrova& record);
 
 // The Duvane family's page carries the response factors and takes no gas-specific ranges.

@@ -1,5 +1,6 @@
 #include "settings/option_rules.h"
 
+#include "data/class_table.h"
 #include "data/format.h"
 #include "data/instrument_text.h"
 
@@ -34,21 +35,22 @@ constexpr int kShortControls[] = {
 constexpr int kAlwaysLocked[] = {ctl::kDisableAlarms, ctl::kPromptDisable, ctl::kPeakReadings};
 
 // The locks of the full form: the options a class, firmware or gas does not let one change.
-bool OldFirmware(const CSentrova& r) { return !(r.general.firmware >= 3.0f || r.instrumentClass == '4'); }
-bool ClassFour(const CSentrova& r) { return r.instrumentClass == '4'; }
-bool ClassFourOxygen(const CSentrova& r)
+bool OldFirmware(const CSentrova& r) { return !(r.general.firmware >= 3.0f || ClassRow(r).optionsAsNewFirmware); }
+bool SingleGas(const CSentrova& r) { return ClassRow(r).singleGasOptions; }
+// A single-gas instrument's TWA and STEL follow its gas; oxygen has neither.
+bool SingleGasOxygen(const CSentrova& r)
 {
     const std::string& gas = r.sensors[0].gasName;
-    return r.instrumentClass == '4' && (EqualsNoCase(gas, "O2") || EqualsNoCase(gas, "O2+"));
+    return SingleGas(r) && (EqualsNoCase(gas, "O2") || EqualsNoCase(gas, "O2+"));
 }
-bool ClassFourCOPlus(const CSentrova& r) { return r.instrumentClass == '4' && EqualsNoCase(r.sensors[0].gasName, "CO+"); }
-// Days per calibration go with "Cal Due On/Off", which only class '4' sends.
-bool NoCalibrationDue(const CSentrova& r) { return r.instrumentClass != '4' || !r.calibrationDueOn; }
+bool SingleGasCOPlus(const CSentrova& r) { return SingleGas(r) && EqualsNoCase(r.sensors[0].gasName, "CO+"); }
+// Days per calibration go with "Cal Due On/Off", which only some options writes send.
+bool NoCalibrationDue(const CSentrova& r) { return !SendsCalibrationDue(r) || !r.calibrationDueOn; }
 
 constexpr int kOldFirmwareLocks[] = {ctl::kInterval,          ctl::kPeakReadings,     ctl::kAverageReadings,
                                      ctl::kAutoCalibration,   ctl::kSimpleCalibration, ctl::kFullCalibration,
                                      ctl::kCalDue,            ctl::kDaysPerCal};
-constexpr int kClassFourLocks[] = {ctl::kAutoCalibration, ctl::kSimpleCalibration, ctl::kFullCalibration,
+constexpr int kSingleGasLocks[] = {ctl::kAutoCalibration, ctl::kSimpleCalibration, ctl::kFullCalibration,
                                    ctl::kBacklight,       ctl::kBacklightSpin,     ctl::kAltLanguages,
                                    ctl::kAutoconfigure,   ctl::kShowAlarms,        ctl::kDataTagging,
                                    ctl::kSynchClock,      ctl::kPeak,              ctl::kId,
@@ -62,11 +64,11 @@ struct CLock {
     std::span<const int> options;
 };
 const CLock kFullFormLocks[] = {
-    {OldFirmware, kOldFirmwareLocks}, {ClassFour, kClassFourLocks},         {ClassFourOxygen, kOxygenLocks},
-    {ClassFourCOPlus, kCOPlusLocks},  {NoCalibrationDue, kCalibrationDueLocks},
+    {OldFirmware, kOldFirmwareLocks}, {SingleGas, kSingleGasLocks},         {SingleGasOxygen, kOxygenLocks},
+    {SingleGasCOPlus, kCOPlusLocks},  {NoCalibrationDue, kCalibrationDueLocks},
 };
-// Class '3' on the short form: no interval, averaging, periodic log, clock or ID.
-constexpr int kClassThreeLocks[] = {ctl::kInterval, ctl::kAverageReadings, ctl::kClearPeriodic,
+// Instruments that fix these (class '3'): no interval, averaging, periodic log, clock or ID.
+constexpr int kFixedIdAndLogLocks[] = {ctl::kInterval, ctl::kAverageReadings, ctl::kClearPeriodic,
                                     ctl::kSynchClock, ctl::kId, ctl::kIdSpin};
 
 struct CRangeRow {
@@ -112,6 +114,13 @@ int IntervalIndex(int v)
     if (v >= 2) return 1;
     return 0;
 }
+
+COptionState::Kind COptionState::KindFor(char instrumentClass)
+{
+    return ClassRow(instrumentClass, kAnyFamily).optionsForm == OptionsForm::Full ? Kind::Full : Kind::Short;
+}
+
+bool SendsCalibrationDue(const CSentrova& record) { return SendsOptionWrite(ClassRow(record), OptionWrite::CalibrationDue); }
 
 std::optional<COptionRange> OptionRange(int id)
 {
@@ -162,8 +171,8 @@ void COptionState::Reset()
     const int index = At(ctl::kInterval).index;
     if (m_kind == Kind::Short) {
         At(ctl::kAverageReadings).checked = r.averageReadings;
-        if (r.instrumentClass == '3') {
-            for (int id : kClassThreeLocks) Enable(id, false);
+        if (ClassRow(r).fixedIdAndLog) {
+            for (int id : kFixedIdAndLogLocks) Enable(id, false);
             At(ctl::kAverageReadings).checked = false;
         } else {
             // "Average Readings" goes with the one-minute interval.

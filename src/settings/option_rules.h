@@ -1,5 +1,5 @@
 // What the options of an instrument let one change, as the Options page shows them: which
-// options exist (the full form for classes 'U' and '4', the short one for '3' and 'D'),
+// options exist (the full form or the short one, as the class table says),
 // which the class, firmware and gas lock, how options follow each other (the calibration
 // choices, days per calibration, "Average Readings" and the interval), the ranges of the
 // numbers, and the values that go to the options write.
@@ -40,9 +40,9 @@ struct COptionRange {
 std::optional<COptionRange> OptionRange(int id);
 constexpr size_t kMaxNameLength = 8;
 
-// Whether the options write sends the calibration due settings to an instrument of this
-// class (only class '4' has the command).
-inline bool SendsCalibrationDue(char instrumentClass) { return instrumentClass == '4'; }
+// Whether the options write sends the calibration due settings to the instrument (the
+// class table's option writes).
+bool SendsCalibrationDue(const CSentrova& record);
 
 struct CControlState {
     std::string text; // edits
@@ -54,7 +54,7 @@ struct CControlState {
 class COptionState {
 public:
     enum class Kind { Full, Short }; // template 219 / template 260
-    static Kind KindFor(char instrumentClass) { return instrumentClass == 'U' || instrumentClass == '4' ? Kind::Full : Kind::Short; }
+    static Kind KindFor(char instrumentClass); // the class table's options form
 
     // The options as the record holds them, with the class rules applied.
     COptionState(const CSentrova& record, Kind kind);

@@ -3,11 +3,12 @@
 // planned as the page would send them.
 #include "settings/plan_steps.h"
 
+#include "data/class_table.h"
 #include "data/format.h"
 #include "data/instrument_text.h"
 #include "data/string_table.h"
-#include "settings/alarm_rules.h"
 #include "data/typed_number.h"
+#include "settings/alarm_rules.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -20,7 +21,7 @@ constexpr bool kExpert = true;
 // Whether the Alarms page shows the sensor in this slot.
 bool Shown(const CSentrova& record, size_t slot)
 {
-    return static_cast<int>(slot) < AlarmSlotCount(record) && record.sensors[slot].hasData;
+    return static_cast<int>(slot) < ClassRow(record).sensorSlots && record.sensors[slot].hasData;
 }
 
 class CAlarmPlanner {

@@ -85,7 +85,7 @@ public:
                 continue;
             }
             if ((item.control == ctl::kCalDue || item.control == ctl::kDaysPerCal) &&
-                !SendsCalibrationDue(m_record.instrumentClass)) {
+                !SendsCalibrationDue(m_record)) {
                 Problem(item.Path(), Format("the options write of class '%c' instruments does not carry it", m_record.instrumentClass));
                 continue;
             }

@@ -4,8 +4,8 @@
 #include "settings/plan_steps.h"
 
 #include "data/format.h"
-#include "settings/alarm_rules.h"
 #include "data/typed_number.h"
+#include "settings/alarm_rules.h"
 #include "settings/rf_rules.h"
 
 #include <cstdlib>

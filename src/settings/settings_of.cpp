@@ -1,5 +1,6 @@
 #include "settings/settings_of.h"
 
+#include "data/class_table.h"
 #include "settings/alarm_rules.h"
 #include "settings/option_items.h"
 #include "settings/option_rules.h"
@@ -17,7 +18,7 @@ CInstrumentSettings SettingsOf(const CSentrova& r)
         const bool shown = item.control == 0 ? HasOutputSwitches(r) : options.Has(item.control);
         if (shown) s.options[item.Path()] = item.get(r);
     }
-    const int n = AlarmSlotCount(r);
+    const int n = ClassRow(r).sensorSlots;
     for (int k = 0; k < n; ++k) {
         const CSensorData& sensor = r.sensors[static_cast<size_t>(k)];
         if (!sensor.hasData) continue;

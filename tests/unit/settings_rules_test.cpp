@@ -1,5 +1,6 @@
 #include "page_fixtures.h"
 
+#include "data/class_table.h"
 #include "settings/alarm_rules.h"
 #include "settings/option_rules.h"
 #include "settings/settings_of.h"
@@ -75,7 +76,7 @@ TEST(SettingsRules, TheAlarmsPageShowsWhatTheRulesAllow)
             const bool expert = access == views::kAccessExpert;
             const grid::CGrid g = views::BuildAlarmPage(r, access).grid;
             int row = 4;
-            for (int k = 0; k < AlarmSlotCount(r); ++k) {
+            for (int k = 0; k < ClassRow(r).sensorSlots; ++k) {
                 if (!r.sensors[static_cast<size_t>(k)].hasData) continue;
                 for (int j = 0; j < 4; ++j, ++row) {
                     const CAlarmAccess a = AlarmAccess(r, k, j, expert);

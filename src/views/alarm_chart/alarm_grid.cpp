@@ -1,5 +1,6 @@
 #include "views/alarm_chart/alarm_grid.h"
 
+#include "data/class_table.h"
 #include "data/format.h"
 #include "data/string_table.h"
 #include "grid/layouts.h"
@@ -81,10 +82,10 @@ void FillAlarmGrid(CAlarmPage& page, const CSentrova& rec, const settings::CAlar
 {
     grid::CGrid& g = page.grid;
     const bool expert = page.expert;
-    const char cls = rec.instrumentClass;
+    const bool typeTip = ClassRow(rec).alarmTypeTooltip;
     const std::string choices = LoadString(ids::kAlarmTypeChoices);
     const std::string choicesO2 = LoadString(ids::kAlarmTypeChoicesO2);
-    const int n = settings::AlarmSlotCount(rec);
+    const int n = ClassRow(rec).sensorSlots;
     int b = kFirstAlarmRow;
     for (int k = 0; k < n; ++k) {
         const CSensorData& s = rec.sensors[static_cast<size_t>(k)];
@@ -110,7 +111,7 @@ void FillAlarmGrid(CAlarmPage& page, const CSentrova& rec, const settings::CAlar
                 st.choices = oxygen ? choicesO2 : choices;
                 st.enabled = access.type;
                 st.readOnly = !access.type;
-                st.tooltip = cls != 'D' && expert && !access.fixedFourthType ? "Select type from list" : "";
+                st.tooltip = typeTip && expert && !access.fixedFourthType ? "Select type from list" : "";
             });
 
             g.SetValue(r, 7, a.enable ? "1" : "0");
@@ -127,7 +128,7 @@ void FillAlarmGrid(CAlarmPage& page, const CSentrova& rec, const settings::CAlar
 void ReadAlarmGrid(const CAlarmPage& page, CSentrova& rec)
 {
     const grid::CGrid& g = page.grid;
-    const int n = settings::AlarmSlotCount(rec);
+    const int n = ClassRow(rec).sensorSlots;
     int b = kFirstAlarmRow;
     for (int k = 0; k < n; ++k) {
         CSensorData& s = rec.sensors[static_cast<size_t>(k)];

@@ -8,15 +8,14 @@
 
 namespace vidi::views {
 
-// Sensor slots a page walks: 1 for classes '3' and '4'; for class 'D' 4, or 5 in the
-// Duvane family; 5 for every other class.
+// Sensor slots a page walks (the class table's).
 int SensorSlotCount(const CSentrova& record);
 
-// Whether the instrument has a fifth sensor slot on its pages (class 'U', or 'D' Duvane).
+// Whether the instrument has a fifth sensor slot on its pages.
 bool HasFifthSensor(const CSentrova& record);
 
 // True for the classes whose pages show model, firmware and serial in the header
-// instead of the battery block ('3', '4' and 'D').
+// instead of the battery block (the class table's compact layout).
 bool IsCompactHeaderClass(char instrumentClass);
 
 // Texts of the last transfer time.
