@@ -1,5 +1,6 @@
 #include "views/datalog/periodic_page.h"
 
+#include "data/class_table.h"
 #include "data/format.h"
 #include "data/timeline.h"
 #include "grid/layouts.h"
@@ -141,9 +142,8 @@ void WriteGasRow(grid::CGrid& g, int r, CValueTexts& texts, const CGasReading& g
 
 void WriteAtmosphericRow(grid::CGrid& g, int r, const CSentrova& record, const CAtmosphericReading& a)
 {
-    const char cls = record.instrumentClass;
-    const bool temperatureOnly = cls == 'D' || cls == '3' || cls == '4';
-    g.SetValue(r, 3, temperatureOnly ? Format("Temperature: %d C", a.temperature)
+    const bool temperatureOnly = ClassRow(record).layout == PageLayout::Compact;
+    g.SetValue(r, 3, temperatureOnly ? Format("Temperature: %d C", int(a.temperature))
                                      : Format("Atmospheric Reading: Pressure: %d mm: Temperature: %d C",
                                               a.pressure, a.temperature));
     g.ModifyStyle(r, 3, [](CCellStyle& s) {
@@ -162,7 +162,7 @@ void WriteAtmosphericRow(grid::CGrid& g, int r, const CSentrova& record, const C
 std::vector<int> PeriodicSensorSlots(const CSentrova& record)
 {
     std::vector<int> slots;
-    const int n = SensorSlotCount(record);
+    const int n = ClassRow(record).sensorSlots;
     for (int i = 0; i < n; ++i)
         if (record.sensors[static_cast<size_t>(i)].hasData) slots.push_back(i);
     return slots;
@@ -170,7 +170,7 @@ std::vector<int> PeriodicSensorSlots(const CSentrova& record)
 
 int PeriodicOxygenSlot(const CSentrova& record)
 {
-    if (record.instrumentClass != '4') return 1;
+    if (!ClassRow(record).oxygenByGasName) return 1;
     for (int i = 0; i < 5; ++i)
         if (EqualsNoCase(record.sensors[static_cast<size_t>(i)].gasName, "O2")) return i;
     return -1;
