@@ -18,7 +18,7 @@ set(VIDI_PCH_QT_CORE <QtCore/QByteArray> <QtCore/QDateTime> <QtCore/QDir> <QtCor
                      <QtCore/QSettings> <QtCore/QStandardPaths> <QtCore/QString>
                      <QtCore/QStringList> <QtCore/QTimer> <QtCore/QUrl> <QtCore/QVariant>)
 set(VIDI_PCH_QT_WIDGETS <QtGui/QColor> <QtGui/QFont> <QtGui/QImage> <QtGui/QPainter>
-                        <QtGui/QPixmap> <QtPrintSupport/QPrinter> <QtWidgets/QAction>
+                        <QtGui/QPixmap> <QtPrintSupport/QPrinter> <QtGui/QAction>
                         <QtWidgets/QApplication> <QtWidgets/QCheckBox> <QtWidgets/QComboBox>
                         <QtWidgets/QDialog> <QtWidgets/QDialogButtonBox> <QtWidgets/QFileDialog>
                         <QtWidgets/QHBoxLayout> <QtWidgets/QLabel> <QtWidgets/QLineEdit>
