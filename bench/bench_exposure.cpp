@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <sys/resource.h>
 
 namespace {
 
@@ -112,12 +113,24 @@ const std::string& FleetRegister()
     return location;
 }
 
+double ChildrenCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Time is the wall time of the whole command; tool_cpu_s the processor time the tool
+// itself used per run (user and system), which a busy machine does not stretch.
 void BM_FleetExposureCommand(benchmark::State& state)
 {
     const std::string command = std::string(VIDI_TOOL_PATH) + " fleet exposure --csv --register '" + FleetRegister() + "' > /dev/null";
+    const double cpuBefore = ChildrenCpuSeconds();
     for (auto _ : state)
         if (std::system(command.c_str()) != 0) state.SkipWithError("vidi fleet exposure failed");
     state.counters["instruments"] = kInstruments;
+    state.counters["tool_cpu_s"] = (ChildrenCpuSeconds() - cpuBefore) / double(state.iterations());
 }
 BENCHMARK(BM_FleetExposureCommand)->Unit(benchmark::kMillisecond)->Iterations(3);
 

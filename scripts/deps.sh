@@ -8,7 +8,7 @@ packages=(
   zlib1g-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev
-  libqt6sql6-sqlite libqt6sql6-psql postgresql
+  libqt6sql6-sqlite libsqlite3-dev libqt6sql6-psql postgresql
   xvfb xauth poppler-utils
   fonts-dejavu-core
 )

@@ -10,9 +10,11 @@
 #include "data/format.h"
 #include "document/atomic_file.h"
 #include "document/document_file.h"
+#include "settings/settings_plan.h"
 #include "vidi/alarm_set_dlg.h"
 #include "vidi/inst_op_dlg.h"
 #include "vidi/rf_set_dlg.h"
+#include "views/instrument/options_write.h"
 
 #include <cctype>
 #include <cstdio>
@@ -24,11 +26,11 @@ namespace {
 struct COptions {
     CLinkOptions link;
     std::string settingsPath, output;
-    views::CSettingsActions actions;
+    settings::CSettingsActions actions;
     bool yes = false;
 };
 
-bool ReadSettingsFile(const std::string& path, views::CInstrumentSettings& out)
+bool ReadSettingsFile(const std::string& path, settings::CInstrumentSettings& out)
 {
     std::vector<uint8_t> bytes;
     std::string reason;
@@ -50,7 +52,7 @@ bool ReadSettingsFile(const std::string& path, views::CInstrumentSettings& out)
 }
 
 // The question of the Options page before datalogs are cleared; true on yes.
-bool ConfirmClear(const views::CSettingsActions& a)
+bool ConfirmClear(const settings::CSettingsActions& a)
 {
     std::string question = a.clearPeriodic ? std::string("Really Clear Periodic") +
                                                  (a.clearSession ? " and Session Datalogs?" : " Datalog?")
@@ -65,13 +67,13 @@ bool ConfirmClear(const views::CSettingsActions& a)
     return std::tolower(static_cast<unsigned char>(line[0])) == 'y';
 }
 
-void PrintRefusal(const views::CSettingsPlan& plan, const std::string& path)
+void PrintRefusal(const settings::CSettingsPlan& plan, const std::string& path)
 {
     std::fprintf(stderr, "vidi: the settings in %s are refused for this instrument; nothing was written:\n", path.c_str());
     for (const std::string& p : plan.problems) std::fprintf(stderr, "  %s\n", p.c_str());
 }
 
-std::string ChangeText(const views::CSettingChange& c)
+std::string ChangeText(const settings::CSettingChange& c)
 {
     std::string s = c.item + ": " + c.from + " -> " + c.to;
     if (!c.note.empty()) s += " (" + c.note + ")";
@@ -102,7 +104,7 @@ int RunConfigure(const Args& args)
     if (o.link.device.empty()) return UsageError("configure", "--port DEVICE is required");
     if (!hasSettings || o.settingsPath.empty()) return UsageError("configure", "--settings FILE.json is required");
 
-    views::CInstrumentSettings wanted;
+    settings::CInstrumentSettings wanted;
     if (!ReadSettingsFile(o.settingsPath, wanted)) return kExitUnreadable;
 
     PortFactory factory;
@@ -127,7 +129,7 @@ int RunConfigure(const Args& args)
     std::printf("%s: class %c, %s, ID %d\n", Format("p%08d", static_cast<int>(serial)).c_str(), record.instrumentClass,
                 FamilyName(record.general.family), record.instrumentId);
 
-    views::CSettingsPlan plan = views::PlanSettings(record, wanted, o.actions);
+    settings::CSettingsPlan plan = settings::PlanSettings(record, wanted, o.actions);
     if (plan.Refused()) {
         PrintRefusal(plan, o.settingsPath);
         return kExitUnreadable;
@@ -152,19 +154,19 @@ int RunConfigure(const Args& args)
     CStep options{"options"}, alarms{"alarms"}, rf{"response factors"};
     if (plan.writeOptions && !g_interrupted) {
         CInstOpDlg dlg(session.Port());
-        dlg.options = plan.options;
+        dlg.options = views::OptionsWriteOf(plan.options);
         options.ran = true;
         options.ok = session.RunTransfer(dlg, record, host);
     }
     if (plan.writeAlarms && !g_interrupted) {
-        views::ApplyPlannedAlarms(plan, record);
+        settings::ApplyPlannedAlarms(plan, record);
         CAlarmSetDlg dlg(session.Port());
         dlg.sensorSlots = plan.alarmSensors;
         alarms.ran = true;
         alarms.ok = session.RunTransfer(dlg, record, host);
     }
     if (plan.writeRF && !g_interrupted) {
-        views::ApplyPlannedRF(plan, record);
+        settings::ApplyPlannedRF(plan, record);
         CRFSetDlg dlg(session.Port());
         rf.ran = true;
         rf.ok = session.RunTransfer(dlg, record, host);
@@ -183,9 +185,9 @@ int RunConfigure(const Args& args)
     std::set<std::string> notWritten;
     std::map<std::string, std::string> holds;
     if (verified) {
-        const views::CSettingsPlan again = views::PlanSettings(*back.record, wanted);
+        const settings::CSettingsPlan again = settings::PlanSettings(*back.record, wanted);
         for (const auto* list : {&again.optionChanges, &again.alarmChanges, &again.rfChanges})
-            for (const views::CSettingChange& c : *list) {
+            for (const settings::CSettingChange& c : *list) {
                 notWritten.insert(c.item);
                 holds[c.item] = c.from;
             }
@@ -193,7 +195,7 @@ int RunConfigure(const Args& args)
     }
     bool all = verified;
     for (const auto* list : {&plan.optionChanges, &plan.alarmChanges, &plan.rfChanges})
-        for (const views::CSettingChange& c : *list) {
+        for (const settings::CSettingChange& c : *list) {
             if (!verified) {
                 std::printf("  unverified  %s\n", ChangeText(c).c_str());
             } else if (notWritten.count(c.item)) {

@@ -5,7 +5,9 @@
 #include "cli/read_instrument.h"
 #include "cli/settings_json.h"
 
+#include "data/class_table.h"
 #include "document/atomic_file.h"
+#include "settings/settings_of.h"
 
 #include <cstdio>
 
@@ -44,14 +46,14 @@ int RunSettings(const Args& args)
             std::fprintf(stderr, "vidi: no instrument: %s\n", read.reason.c_str());
             return kExitUnreadable;
         }
-        if (read.record->general.family == kDuvane && !read.rfRead)
+        if (ClassRow(*read.record).responseFactors && !read.rfRead)
             std::fprintf(stderr, "vidi: warning: the response factor table could not be read; it is left out\n");
         fromPort = std::move(read.record);
     } else if (!OpenForCli(rest[0], fromFile)) {
         return kExitUnreadable;
     }
     const CSentrova& record = fromPort ? *fromPort : fromFile;
-    const std::string text = SettingsToJson(views::SettingsOf(record), record).dump(2) + "\n";
+    const std::string text = SettingsToJson(settings::SettingsOf(record), record).dump(2) + "\n";
     if (!hasOutput) {
         std::fputs(text.c_str(), stdout);
         return kExitOk;

@@ -2,6 +2,7 @@
 
 #include "data/format.h"
 #include "data/string_table.h"
+#include "settings/option_items.h"
 
 #include <climits>
 #include <cmath>
@@ -12,8 +13,8 @@ namespace vidi::cli {
 
 using nlohmann::json;
 using nlohmann::ordered_json;
-using views::CSettingValue;
-using views::SettingKind;
+using settings::CSettingValue;
+using settings::SettingKind;
 
 namespace {
 
@@ -38,7 +39,7 @@ ordered_json ValueJson(const CSettingValue& v)
 std::vector<std::string> Groups()
 {
     std::vector<std::string> groups;
-    for (const views::COptionItem& item : views::OptionItems())
+    for (const settings::COptionItem& item : settings::OptionItems())
         if (groups.empty() || groups.back() != item.group) groups.push_back(item.group);
     return groups;
 }
@@ -121,9 +122,9 @@ class CReader {
 public:
     explicit CReader(std::vector<std::string>& problems) : m_problems(problems) {}
 
-    views::CInstrumentSettings Read(const json& j)
+    settings::CInstrumentSettings Read(const json& j)
     {
-        views::CInstrumentSettings s;
+        settings::CInstrumentSettings s;
         if (!j.is_object()) {
             Problem("(file)", "the settings must be a JSON object");
             return s;
@@ -152,7 +153,7 @@ public:
 private:
     void Problem(const std::string& item, const std::string& why) { m_problems.push_back(item + ": " + why); }
 
-    void ReadSource(const json& v, views::CInstrumentSettings& s)
+    void ReadSource(const json& v, settings::CInstrumentSettings& s)
     {
         if (!v.is_object()) return Problem("source", "must be an object");
         auto c = v.find("class");
@@ -161,12 +162,12 @@ private:
         s.instrumentClass = c->get<std::string>()[0];
     }
 
-    void ReadGroup(const std::string& group, const json& v, views::CInstrumentSettings& s)
+    void ReadGroup(const std::string& group, const json& v, settings::CInstrumentSettings& s)
     {
         if (!v.is_object()) return Problem(group, "must be an object");
         for (const auto& [key, value] : v.items()) {
             const std::string path = group + "." + key;
-            const views::COptionItem* item = views::FindOptionItem(path);
+            const settings::COptionItem* item = settings::FindOptionItem(path);
             if (!item) {
                 Problem(path, "not a setting");
                 continue;
@@ -189,7 +190,7 @@ private:
         }
     }
 
-    void ReadSensors(const json& v, views::CInstrumentSettings& s)
+    void ReadSensors(const json& v, settings::CInstrumentSettings& s)
     {
         if (!v.is_array()) return Problem("sensors", "must be a list");
         for (size_t i = 0; i < v.size(); ++i) {
@@ -199,7 +200,7 @@ private:
                 Problem(who, "must be an object");
                 continue;
             }
-            views::CSensorSetting out;
+            settings::CSensorSetting out;
             auto n = e.find("sensor");
             auto gas = e.find("gas");
             const std::optional<long> number = n == e.end() ? std::nullopt : WholeNumber(*n, 1, 5);
@@ -229,9 +230,9 @@ private:
         }
     }
 
-    views::CAlarmSetting ReadAlarm(const std::string& who, const json& a)
+    settings::CAlarmSetting ReadAlarm(const std::string& who, const json& a)
     {
-        views::CAlarmSetting out;
+        settings::CAlarmSetting out;
         if (a.is_null()) return out; // an alarm left as it is
         if (!a.is_object()) {
             Problem(who, "must be an object (or null to leave the alarm as it is)");
@@ -239,7 +240,7 @@ private:
         }
         for (const auto& [key, value] : a.items()) {
             if (key == "type") {
-                const int code = value.is_string() ? views::AlarmTypeCode(value.get<std::string>()) : -1;
+                const int code = value.is_string() ? settings::AlarmTypeCode(value.get<std::string>()) : -1;
                 if (code < 0) Problem(who + ".type", "must be one of None, Exposure Warning, Exposure Alarm, TWA, STEL, "
                                                      "Deficiency Warning, Deficiency Alarm");
                 else out.typeCode = code;
@@ -256,11 +257,11 @@ private:
         return out;
     }
 
-    void ReadRF(const json& v, views::CInstrumentSettings& s)
+    void ReadRF(const json& v, settings::CInstrumentSettings& s)
     {
         const std::string who = "responseFactors";
         if (!v.is_object()) return Problem(who, "must be an object");
-        views::CRFSettings rf;
+        settings::CRFSettings rf;
         bool good = true;
         for (const auto& [key, value] : v.items()) {
             if (key == "revision" || key == "defaultCount") {
@@ -286,7 +287,7 @@ private:
         if (good) s.responseFactors = std::move(rf);
     }
 
-    bool ReadRFEntries(const json& v, views::CRFSettings& rf)
+    bool ReadRFEntries(const json& v, settings::CRFSettings& rf)
     {
         if (!v.is_array() || v.size() > static_cast<size_t>(kMaxRFEntries)) {
             Problem("responseFactors.entries", Format("must be a list of at most %d entries", kMaxRFEntries));
@@ -296,7 +297,7 @@ private:
         for (size_t i = 0; i < v.size(); ++i) {
             const std::string who = Format("responseFactors.entries.%d", static_cast<int>(i + 1));
             const json& e = v[i];
-            views::CRFSetting out;
+            settings::CRFSetting out;
             auto name = e.is_object() ? e.find("name") : e.end();
             auto factors = e.is_object() ? e.find("factors") : e.end();
             bool ok = e.is_object() && e.size() == 2 && name != e.end() && name->is_string() && factors != e.end() &&
@@ -323,7 +324,7 @@ private:
 
 } // namespace
 
-ordered_json SettingsToJson(const views::CInstrumentSettings& s, const CSentrova& r)
+ordered_json SettingsToJson(const settings::CInstrumentSettings& s, const CSentrova& r)
 {
     ordered_json j;
     j["settingsFormat"] = kSettingsFormat;
@@ -332,17 +333,17 @@ ordered_json SettingsToJson(const views::CInstrumentSettings& s, const CSentrova
                    {"model", r.general.modelCode},
                    {"serial", r.general.serialText},
                    {"firmware", r.general.firmwareText}};
-    for (const views::COptionItem& item : views::OptionItems()) {
+    for (const settings::COptionItem& item : settings::OptionItems()) {
         auto it = s.options.find(item.Path());
         if (it != s.options.end()) j[item.group][item.key] = ValueJson(it->second);
     }
     j["sensors"] = ordered_json::array();
-    for (const views::CSensorSetting& sensor : s.sensors) {
+    for (const settings::CSensorSetting& sensor : s.sensors) {
         ordered_json out;
         out["sensor"] = sensor.sensor;
         out["gas"] = sensor.gas;
         out["alarms"] = ordered_json::array();
-        for (const views::CAlarmSetting& a : sensor.alarms) {
+        for (const settings::CAlarmSetting& a : sensor.alarms) {
             ordered_json alarm;
             if (a.typeCode && *a.typeCode >= 0 && *a.typeCode <= 6) alarm["type"] = LoadString(ids::kAlarmTypeNone + *a.typeCode);
             if (a.value) alarm["value"] = Number(*a.value);
@@ -353,12 +354,12 @@ ordered_json SettingsToJson(const views::CInstrumentSettings& s, const CSentrova
         j["sensors"].push_back(out);
     }
     if (s.responseFactors) {
-        const views::CRFSettings& rf = *s.responseFactors;
+        const settings::CRFSettings& rf = *s.responseFactors;
         ordered_json out;
         out["revision"] = rf.revision;
         out["defaultCount"] = rf.defaultCount;
         out["entries"] = ordered_json::array();
-        for (const views::CRFSetting& e : rf.entries)
+        for (const settings::CRFSetting& e : rf.entries)
             out["entries"].push_back({{"name", e.name}, {"factors", {Number(e.factors[0]), Number(e.factors[1]), Number(e.factors[2])}}});
         j["responseFactors"] = out;
     }
@@ -375,7 +376,7 @@ bool ParseSettingsJson(const std::vector<uint8_t>& bytes, json& out, std::vector
     return !out.is_discarded() && problems.size() == before;
 }
 
-views::CInstrumentSettings SettingsFromJson(const json& j, std::vector<std::string>& problems)
+settings::CInstrumentSettings SettingsFromJson(const json& j, std::vector<std::string>& problems)
 {
     return CReader(problems).Read(j);
 }

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "data/sentrova.h"
-#include "views/instrument/instrument_settings.h"
+#include "settings/setting_value.h"
 
 #include <nlohmann/json.hpp>
 
@@ -25,10 +25,10 @@ constexpr size_t kMaxSettingsFileSize = 1024 * 1024;
 bool ParseSettingsJson(const std::vector<uint8_t>& bytes, nlohmann::json& out, std::vector<std::string>& problems);
 
 // The settings of `record` with a "source" block naming the instrument they came from.
-nlohmann::ordered_json SettingsToJson(const views::CInstrumentSettings& settings, const CSentrova& record);
+nlohmann::ordered_json SettingsToJson(const settings::CInstrumentSettings& settings, const CSentrova& record);
 
 // Reads a settings file's JSON. Every key that is unknown, of the wrong type or out of
 // shape is named in `problems` ("display.stel: must be true or false").
-views::CInstrumentSettings SettingsFromJson(const nlohmann::json& json, std::vector<std::string>& problems);
+settings::CInstrumentSettings SettingsFromJson(const nlohmann::json& json, std::vector<std::string>& problems);
 
 } // namespace vidi::cli

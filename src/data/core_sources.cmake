@@ -1,6 +1,7 @@
 list(APPEND VIDI_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/buffer_list.cpp
   ${CMAKE_CURRENT_LIST_DIR}/civil_time.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/class_table.cpp
   ${CMAKE_CURRENT_LIST_DIR}/clock.cpp
   ${CMAKE_CURRENT_LIST_DIR}/format.cpp
   ${CMAKE_CURRENT_LIST_DIR}/general_data.cpp

@@ -1,5 +1,7 @@
 #include "fleet/fleet_exposure.h"
 
+#include "fleet/sqlite_statement.h"
+
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -59,36 +61,49 @@ bool SameGases(const LineUp& a, const LineUp& b)
     return true;
 }
 
-} // namespace
-
-bool ForEachExposureLog(CFleetRegister& reg, std::optional<std::time_t> from, std::optional<std::time_t> to,
-                        const std::function<void(const CExposureInstrument&, const CExposureLog&)>& log)
-{
-    std::map<int64_t, LineUp> lineUps;
-    if (!ReadLineUps(reg, lineUps)) return false;
-    // The instruments' texts once each: the readings' query gives only the instrument's id
-    // (the database driver converts every column of every row it steps over).
-    std::map<int64_t, CExposureInstrument> instruments;
+// The rows of the readings' query through Qt SQL (PostgreSQL), read as the SQLite
+// statement reads them.
+class CQtRows {
+public:
+    explicit CQtRows(QSqlQuery& q) : m_q(q) {}
+    bool Next() { return m_q.next(); }
+    bool Failed() const { return false; }
+    int64_t Int(int column) const { return m_q.value(column).toLongLong(); }
+    double Real(int column, double ifNull) const
     {
-        QSqlQuery i(reg.Database());
-        i.setForwardOnly(true);
-        if (!i.exec(QStringLiteral("SELECT id, serial_text, name FROM instrument"))) return reg.Fail(i, "reading the instruments");
-        while (i.next())
-            instruments[i.value(0).toLongLong()] = {i.value(1).toString().toStdString(), i.value(2).toString().toStdString()};
+        const QVariant v = m_q.value(column);
+        return v.isNull() ? ifNull : v.toDouble();
     }
-    QString sql = QStringLiteral("SELECT r.instrument_id, r.logged_at, r.download_id, r.average1, r.average2, r.average3, "
-                                 "r.average4, r.average5, r.peak1, r.peak2, r.peak3, r.peak4, r.peak5 "
-                                 "FROM reading r JOIN instrument i ON i.id = r.instrument_id WHERE 1 = 1");
-    if (from) sql += QStringLiteral(" AND r.logged_at >= ?");
-    if (to) sql += QStringLiteral(" AND r.logged_at < ?");
-    sql += QStringLiteral(" ORDER BY i.serial, r.logged_at, r.n");
-    QSqlQuery q(reg.Database());
-    q.setForwardOnly(true);
-    q.prepare(sql);
-    if (from) q.addBindValue(qlonglong(*from));
-    if (to) q.addBindValue(qlonglong(*to));
-    if (!q.exec()) return reg.Fail(q, "reading the readings");
 
+private:
+    QSqlQuery& m_q;
+};
+
+// The columns of the readings' query.
+constexpr int kInstrumentColumn = 0, kTimeColumn = 1, kDownloadColumn = 2, kAverageColumn = 3, kPeakColumn = 8;
+
+// The readings' query; the columns of sensor slots no download has are left NULL (their
+// readings are all empty), so the database does not decode them.
+std::string ReadingsQuery(const std::map<int64_t, LineUp>& lineUps, bool from, bool to)
+{
+    std::array<bool, 5> used{};
+    for (const auto& [download, lineUp] : lineUps)
+        for (size_t k = 0; k < 5; ++k) used[k] = used[k] || !lineUp[k].gas.empty();
+    std::string sql = "SELECT r.instrument_id, r.logged_at, r.download_id";
+    for (const char* column : {"average", "peak"})
+        for (size_t k = 0; k < 5; ++k) sql += used[k] ? ", r." + std::string(column) + std::to_string(k + 1) : std::string(", NULL");
+    sql += " FROM reading r JOIN instrument i ON i.id = r.instrument_id WHERE 1 = 1";
+    if (from) sql += " AND r.logged_at >= ?";
+    if (to) sql += " AND r.logged_at < ?";
+    return sql + " ORDER BY i.serial, r.logged_at, r.n";
+}
+
+// Turns the rows of the readings' query (ordered by instrument, then time) into one log per
+// instrument and line-up of gases. Only the columns of the sensors a download has are read.
+template <class Rows>
+bool BuildLogs(Rows& rows, const std::map<int64_t, LineUp>& lineUps, std::map<int64_t, CExposureInstrument>& instruments,
+               const std::function<void(const CExposureInstrument&, const CExposureLog&)>& log)
+{
     CExposureInstrument instrument;
     int64_t instrumentId = -1;
     CExposureLog current;
@@ -105,9 +120,9 @@ bool ForEachExposureLog(CFleetRegister& reg, std::optional<std::time_t> from, st
     static const LineUp kUnknown{};
     int64_t downloadId = -1;
     const LineUp* names = &kUnknown;
-    while (q.next()) {
-        const int64_t id = q.value(0).toLongLong();
-        const int64_t download = q.value(2).toLongLong();
+    while (rows.Next()) {
+        const int64_t id = rows.Int(kInstrumentColumn);
+        const int64_t download = rows.Int(kDownloadColumn);
         if (download != downloadId) {
             downloadId = download;
             const auto it = lineUps.find(download);
@@ -132,17 +147,54 @@ bool ForEachExposureLog(CFleetRegister& reg, std::optional<std::time_t> from, st
                 current.channels.push_back(std::move(c));
             }
         }
-        current.times.push_back(static_cast<std::time_t>(q.value(1).toLongLong()));
+        current.times.push_back(static_cast<std::time_t>(rows.Int(kTimeColumn)));
         for (size_t k = 0; k < 5; ++k) {
             if (channelOf[k] < 0) continue;
             CExposureChannel& c = current.channels[static_cast<size_t>(channelOf[k])];
-            const QVariant average = q.value(3 + static_cast<int>(k)), peak = q.value(8 + static_cast<int>(k));
-            c.average.push_back(average.isNull() ? kAbsent : average.toDouble());
-            c.peak.push_back(peak.isNull() ? kAbsent : peak.toDouble());
+            c.average.push_back(rows.Real(kAverageColumn + static_cast<int>(k), kAbsent));
+            c.peak.push_back(rows.Real(kPeakColumn + static_cast<int>(k), kAbsent));
         }
     }
+    if (rows.Failed()) return false;
     flush();
     return true;
+}
+
+} // namespace
+
+bool ForEachExposureLog(CFleetRegister& reg, std::optional<std::time_t> from, std::optional<std::time_t> to,
+                        const std::function<void(const CExposureInstrument&, const CExposureLog&)>& log)
+{
+    std::map<int64_t, LineUp> lineUps;
+    if (!ReadLineUps(reg, lineUps)) return false;
+    // The instruments' texts once each: the readings' query gives only the instrument's id.
+    std::map<int64_t, CExposureInstrument> instruments;
+    {
+        QSqlQuery i(reg.Database());
+        i.setForwardOnly(true);
+        if (!i.exec(QStringLiteral("SELECT id, serial_text, name FROM instrument"))) return reg.Fail(i, "reading the instruments");
+        while (i.next())
+            instruments[i.value(0).toLongLong()] = {i.value(1).toString().toStdString(), i.value(2).toString().toStdString()};
+    }
+    const std::string sql = ReadingsQuery(lineUps, from.has_value(), to.has_value());
+    // SQLite: millions of rows straight through the library (the Qt driver would convert
+    // every column of every row it steps over).
+    if (CSqliteStatement::Connection(reg)) {
+        CSqliteStatement q(reg);
+        if (!q.Prepare(sql, "reading the readings")) return false;
+        int parameter = 0;
+        if (from && !q.Bind(++parameter, *from)) return false;
+        if (to && !q.Bind(++parameter, *to)) return false;
+        return BuildLogs(q, lineUps, instruments, log);
+    }
+    QSqlQuery q(reg.Database());
+    q.setForwardOnly(true);
+    q.prepare(QString::fromStdString(sql));
+    if (from) q.addBindValue(qlonglong(*from));
+    if (to) q.addBindValue(qlonglong(*to));
+    if (!q.exec()) return reg.Fail(q, "reading the readings");
+    CQtRows rows(q);
+    return BuildLogs(rows, lineUps, instruments, log);
 }
 
 bool WorstExposure(CFleetRegister& reg, std::time_t from, std::time_t to, const exposure::CExposureOptions& options,

@@ -1,10 +1,6 @@
 #include "grid/numeric_edit.h"
 
-#include "data/format.h"
-#include "data/sensor_data.h"
-
-#include <cmath>
-#include <cstdlib>
+#include "data/typed_number.h"
 
 namespace vidi::grid {
 
@@ -27,37 +23,20 @@ bool CNumericEdit::HasRange(int row) const
     return r && r->set;
 }
 
-bool CNumericEdit::AcceptsTyping(std::string_view text)
-{
-    int dots = 0;
-    for (char c : text) {
-        if (c == '.') {
-            if (++dots > 1) return false;
-        } else if (c < '0' || c > '9') {
-            return false;
-        }
-    }
-    return true;
-}
+bool CNumericEdit::AcceptsTyping(std::string_view text) { return AcceptsNumberTyping(text); }
 
 std::string CNumericEdit::RangeMessage(double minimum, double maximum, int resolution)
 {
-    return Format(resolution >= 5 ? "Enter a value between %0#.2f and %0#.2f" : "Enter a value between %0.f and %0.f",
-                  minimum, maximum);
+    return NumberRangeMessage(minimum, maximum, resolution);
 }
 
 CNumericEdit::CResult CNumericEdit::Validate(int row, const std::string& text) const
 {
-    if (text.empty()) return {true, text, {}};
     const CRowRange* range = Row(row);
     const CRowRange none{};
     const CRowRange& r = range ? *range : none;
-    if (!AcceptsTyping(text)) return {false, {}, RangeMessage(r.minimum, r.maximum, r.resolution)};
-    const double x = std::strtod(text.c_str(), nullptr);
-    if (x < r.minimum || x > r.maximum) return {false, {}, RangeMessage(r.minimum, r.maximum, r.resolution)};
-    // A small tolerance keeps 12.5 from becoming 12.45 through binary rounding.
-    const double raw = std::floor(x * InverseResolutionFactor(r.resolution) + 1e-9);
-    return {true, FormatResolution(raw * ResolutionFactor(r.resolution), r.resolution), {}};
+    CNumberCheck check = CheckNumber(text, r.minimum, r.maximum, r.resolution);
+    return {check.accepted, std::move(check.text), std::move(check.message)};
 }
 
 } // namespace vidi::grid

@@ -11,14 +11,6 @@
 
 namespace vidi {
 
-std::string StoredName(const std::string& name)
-{
-    std::string stored = name.substr(0, 8);
-    std::transform(stored.begin(), stored.end(), stored.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    stored.resize(8, ' ');
-    return stored;
-}
-
 CInstrumentOptions CInstrumentOptions::FromRecord(const CSentrova& r)
 {
     CInstrumentOptions o;

@@ -3,6 +3,7 @@
 // values equal the record's sends nothing.
 #pragma once
 
+#include "data/instrument_text.h"
 #include "vidi/option_bytes.h"
 #include "vidi/thread_dlg.h"
 
@@ -27,11 +28,6 @@ struct CInstrumentOptions {
     // The values the record holds (nothing would be sent).
     static CInstrumentOptions FromRecord(const CSentrova& r);
 };
-
-// The name as the instrument keeps it: upper case, the first 8 characters, padded with
-// blanks to 8 bytes (what the name write sends). Two names are the same on the instrument
-// when these are equal ("trail " and "TRAIL").
-std::string StoredName(const std::string& name);
 
 // Whether the options write sends the calibration due settings to an instrument of this
 // class (only class '4' has the command).

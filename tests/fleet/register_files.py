@@ -65,7 +65,7 @@ def main():
         before = digest(register)
         user = 65534 if os.geteuid() == 0 else None
         if user is None or shutil.which("setpriv"):
-            for query in (["list"], ["due"], ["events"], ["list", "--csv"]):
+            for query in (["list"], ["due"], ["events"], ["list", "--csv"], ["exposure", "--csv"]):
                 got = run("fleet", *query, "--register", register, user=user)
                 expect(f"read-only fleet {' '.join(query)}: exit 0", got.returncode == 0, got.stderr)
             expect("read-only: the file unchanged", digest(register) == before)

@@ -40,7 +40,7 @@ namespace {
 
 using pages::CAlarmPageWidget;
 using pages::COptionsPageWidget;
-namespace ctl = views::ctl;
+namespace ctl = settings::ctl;
 
 // The desktop program with a document read from the simulated instrument, and expert
 // access given.

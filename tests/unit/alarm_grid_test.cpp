@@ -65,7 +65,7 @@ TEST(AlarmGrid, ValueRangesAndTooltips)
         SCOPED_TRACE(std::string(1, c.cls) + " " + c.gas);
         CSentrova r = MakeRecord(c.cls, c.family, {{0, c.gas, c.resolution, c.fullScale}});
         SetAlarms(r.sensors[0], {{1, 1, true, false}, {2, 2, true, false}, {3, 3, true, false}, {c.fourth, 4, true, false}});
-        const CAlarmRange range = AlarmValueRange(r, 0, AlarmBufferOf(r), false);
+        const settings::CAlarmRange range = settings::AlarmValueRange(r, 0, settings::AlarmBufferOf(r), false);
         EXPECT_DOUBLE_EQ(range.low, c.low);
         EXPECT_DOUBLE_EQ(range.high, c.high);
         EXPECT_EQ(range.tooltip, c.tooltip);
@@ -78,10 +78,10 @@ TEST(AlarmGrid, ValueRangesAndTooltips)
 TEST(AlarmGrid, DuvanePageUsesPlainRangesAndTheFifthSensorLimit)
 {
     CSentrova r = MakeRecord('D', 4, {{0, "CO", 4, 500}, {1, "H2S", 4, 100}, {4, "VOC", 4, 2000}});
-    const CAlarmBuffer buffer = AlarmBufferOf(r);
-    EXPECT_DOUBLE_EQ(AlarmValueRange(r, 0, buffer, true).high, 60);
-    EXPECT_DOUBLE_EQ(AlarmValueRange(r, 1, buffer, true).high, 100);
-    EXPECT_DOUBLE_EQ(AlarmValueRange(r, 4, buffer, true).high, 1500);
+    const settings::CAlarmBuffer buffer = settings::AlarmBufferOf(r);
+    EXPECT_DOUBLE_EQ(settings::AlarmValueRange(r, 0, buffer, true).high, 60);
+    EXPECT_DOUBLE_EQ(settings::AlarmValueRange(r, 1, buffer, true).high, 100);
+    EXPECT_DOUBLE_EQ(settings::AlarmValueRange(r, 4, buffer, true).high, 1500);
     const CAlarmPage page = BuildAlarmPage(r, kAccessExpert);
     EXPECT_TRUE(page.withRF);
     EXPECT_EQ(page.grid.Value(25, 3), "Update Instrument");
@@ -146,7 +146,7 @@ TEST(AlarmGrid, OxygenTypeMappingRoundTrips)
     EXPECT_FALSE(a1.enable);
     EXPECT_TRUE(a1.latch);
     EXPECT_EQ(r.sensors[0].alarms[2].typeCode, 5);
-    for (int i = 0; i <= 6; ++i) EXPECT_EQ(TypeCodeOf(TypeIndexOf(i, true), true), i == 3 || i == 4 ? i - 2 : i);
+    for (int i = 0; i <= 6; ++i) EXPECT_EQ(settings::TypeCodeOf(settings::TypeIndexOf(i, true), true), i == 3 || i == 4 ? i - 2 : i);
 }
 
 TEST(AlarmGrid, ClassFourOxygenOutputsAndFailedUpdate)

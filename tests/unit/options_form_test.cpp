@@ -8,14 +8,15 @@ namespace vidi::views {
 namespace {
 
 using test::MakeRecord;
+namespace ctl = settings::ctl;
 using Kind = COptionsForm::Kind;
 
 TEST(OptionsForm, IntervalListMapping)
 {
     const std::pair<int, int> cases[] = {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}, {7, 2}, {12, 3}, {19, 3}, {20, 4}, {59, 4}, {60, 5}, {240, 5}};
-    for (const auto& [value, index] : cases) EXPECT_EQ(IntervalIndex(value), index) << value;
-    EXPECT_STREQ(IntervalText(3), "3 minutes");
-    EXPECT_EQ(IntervalValue(4), 20);
+    for (const auto& [value, index] : cases) EXPECT_EQ(settings::IntervalIndex(value), index) << value;
+    EXPECT_STREQ(settings::IntervalText(3), "3 minutes");
+    EXPECT_EQ(settings::IntervalValue(4), 20);
 
     CSentrova r = MakeRecord('U', 0, {{0, "CO"}});
     r.periodicInterval = 12;
@@ -142,10 +143,10 @@ TEST(OptionsForm, ApplyValidationQuestionAndInput)
     form.SetText(ctl::kBacklight, "5");
     form.SetChecked(ctl::kFullCalibration, true);
     form.SetChecked(ctl::kSynchClock, true);
-    const CInstOpInput in = form.Input();
+    const settings::COptionValues in = form.Input();
     EXPECT_EQ(in.newId, 77);
     EXPECT_TRUE(in.fullCalibration);
-    EXPECT_TRUE(in.synchClock);
+    EXPECT_TRUE(in.syncClock);
     EXPECT_TRUE(in.peakReadings);
     EXPECT_EQ(in.backlightTime.Format("%H:%M:%S"), "00:05:00");
 }

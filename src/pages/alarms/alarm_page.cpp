@@ -6,6 +6,7 @@
 #include "pages/instrument_host.h"
 #include "pages/messages.h"
 #include "pages/write_report.h"
+#include "settings/rf_rules.h"
 #include "views/alarm_chart/rf_grid.h"
 #include "views/page_registry.h"
 #include "vidi/alarm_read_dlg.h"
@@ -149,7 +150,7 @@ void CAlarmPageWidget::ReadDefaults()
         m_host.Messages().Tell(kDefaultsFailed, MsgIcon::Warning);
         return;
     }
-    views::CAlarmBuffer buffer{};
+    settings::CAlarmBuffer buffer{};
     for (size_t k = 0; k < 5; ++k)
         for (size_t j = 0; j < 4; ++j) {
             const CDefaultAlarm& d = read.defaults[k][j];
@@ -216,7 +217,7 @@ bool CAlarmPageWidget::UpdateRFs()
     if (!views::ReadRFGrid(m_page.grid, record)) return false;
     // Whatever way the values came into the grid (typed, or pasted from a file), the
     // instrument only gets a table it can hold.
-    const std::vector<std::string> problems = views::CheckRFTable(record.rf);
+    const std::vector<std::string> problems = settings::CheckRFTable(record.rf);
     if (!problems.empty()) {
         record.rf = *before;
         std::string text = "The response factors were not sent:\n";

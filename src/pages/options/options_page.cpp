@@ -5,8 +5,8 @@
 #include "pages/messages.h"
 #include "pages/options/range_validator.h"
 #include "pages/write_report.h"
+#include "views/instrument/options_write.h"
 #include "views/page_registry.h"
-#include "vidi/inst_op_dlg.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,7 +25,7 @@
 namespace vidi::pages {
 namespace {
 
-namespace ctl = views::ctl;
+namespace ctl = settings::ctl;
 
 enum class Kind { Edit, SpinEdit, Check, Radio, List };
 
@@ -40,13 +40,12 @@ struct CControlRow {
     int box;
     int column; // 0 left, 1 right (the full form)
     int spin = 0;
-    int low = 0, high = 0;
 };
 
 const CControlRow kRows[] = {
-    {ctl::kId, Kind::SpinEdit, "ID:", 0, 0, ctl::kIdSpin, 1, 255},
+    {ctl::kId, Kind::SpinEdit, "ID:", 0, 0, ctl::kIdSpin},
     {ctl::kName, Kind::Edit, "Name:", 0, 0},
-    {ctl::kBacklight, Kind::SpinEdit, "Display Backlight Time On (minutes):", 0, 0, ctl::kBacklightSpin, 0, 20},
+    {ctl::kBacklight, Kind::SpinEdit, "Display Backlight Time On (minutes):", 0, 0, ctl::kBacklightSpin},
     {ctl::kSynchClock, Kind::Check, "Synch Instrument Time to PC", 0, 0},
     {ctl::kOperatingBeep, Kind::Check, "Operating Beep", 1, 0},
     {ctl::kFreshAir, Kind::Check, "Fresh Air Setup", 1, 0},
@@ -68,7 +67,7 @@ const CControlRow kRows[] = {
     {ctl::kSimpleCalibration, Kind::Radio, "Simple Calibration", 5, 1},
     {ctl::kFullCalibration, Kind::Radio, "Full Calibration", 5, 1},
     {ctl::kCalDue, Kind::Check, "Cal Due On/Off", 6, 1},
-    {ctl::kDaysPerCal, Kind::Edit, "Days per Cal:", 6, 1, 0, 1, 180},
+    {ctl::kDaysPerCal, Kind::Edit, "Days per Cal:", 6, 1},
 };
 
 // An edit with the up and down arrows of a spin control beside it: the arrows step the
@@ -111,27 +110,6 @@ std::string FieldLabel(int id)
     return {};
 }
 
-CInstrumentOptions OptionsOf(const views::CInstOpInput& in)
-{
-    CInstrumentOptions o;
-    o.newId = in.newId;
-    o.name = in.name;
-    o.syncClock = in.synchClock;
-    o.clearPeriodic = in.clearPeriodic;
-    o.clearSession = in.clearSession;
-    o.display = {in.displayPeak, in.displaySTEL, in.displayTWA, in.showAlarmsAtPowerOn, in.disableAlarms, in.promptAlarmDisable};
-    o.general = {in.operatingBeep, in.freshAirSetup, in.sensorsAutoconfigure, in.askAlternateLanguages, in.autoCalibration,
-                 in.fullCalibration};
-    o.dataTagging = in.dataTagging;
-    o.averageReadings = in.averageReadings;
-    o.peakReadings = in.peakReadings;
-    o.periodicInterval = in.periodicInterval;
-    o.calibrationDueOn = in.calibrationDueOn;
-    o.daysPerCalibration = in.daysPerCalibration;
-    o.backlightTime = in.backlightTime;
-    return o;
-}
-
 } // namespace
 
 COptionsPageWidget::COptionsPageWidget(IPageHost& host, QWidget* parent)
@@ -169,21 +147,22 @@ void COptionsPageWidget::Build()
         switch (row.kind) {
         case Kind::Edit:
         case Kind::SpinEdit: {
+            const std::optional<settings::COptionRange> range = settings::OptionRange(id);
             auto* edit = new QLineEdit;
             edit->setObjectName(QString("control%1").arg(id));
             if (id == ctl::kName) {
                 // The instrument shows plain ASCII; Apply checks the length.
                 edit->setValidator(new QRegularExpressionValidator(QRegularExpression("[\\x20-\\x7E]*"), edit));
-            } else if (row.high > row.low) {
-                edit->setValidator(new CRangeValidator(row.low, row.high, edit));
+            } else if (range) {
+                edit->setValidator(new CRangeValidator(static_cast<int>(range->low), static_cast<int>(range->high), edit));
             }
             connect(edit, &QLineEdit::textEdited, this, [this, id](const QString& text) {
                 if (!m_showing) m_form.SetText(id, text.toStdString());
             });
             m_widgets[id] = edit;
-            if (row.kind == Kind::SpinEdit) {
+            if (row.kind == Kind::SpinEdit && range) {
                 QWidget* arrows = nullptr;
-                form->addRow(row.text, MakeSpinEdit(edit, row.low, row.high, arrows));
+                form->addRow(row.text, MakeSpinEdit(edit, static_cast<int>(range->low), static_cast<int>(range->high), arrows));
                 m_widgets[row.spin] = arrows;
             } else {
                 edit->setMaximumWidth(id == ctl::kName ? 120 : 60);
@@ -205,7 +184,7 @@ void COptionsPageWidget::Build()
         case Kind::List: {
             auto* list = new QComboBox;
             list->setObjectName(QString("control%1").arg(id));
-            for (int i = 0; i < views::kIntervalCount; ++i) list->addItem(views::IntervalText(i));
+            for (int i = 0; i < settings::kIntervalCount; ++i) list->addItem(settings::IntervalText(i));
             connect(list, &QComboBox::activated, this, [this](int index) {
                 m_form.SelectInterval(index);
                 Show();
@@ -248,7 +227,7 @@ void COptionsPageWidget::Show()
 {
     m_showing = true;
     for (const auto& [id, widget] : m_widgets) {
-        const views::CControlState& c = m_form.Control(id);
+        const settings::CControlState& c = m_form.Control(id);
         widget->setEnabled(c.enabled);
         if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
             if (edit->text().toStdString() != c.text) edit->setText(QString::fromStdString(c.text));
@@ -298,7 +277,7 @@ void COptionsPageWidget::Apply()
     IInstrumentHost* link = InstrumentHostOf(m_host);
     if (!link) return;
     CInstOpDlg write(link->Link());
-    write.options = OptionsOf(m_form.Input());
+    write.options = views::OptionsWriteOf(m_form.Input());
     const RunResult result = link->RunOnInstrument(write);
     if (result == RunResult::Done) {
         m_host.SetModified();

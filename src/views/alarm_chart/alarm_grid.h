@@ -1,11 +1,13 @@
 // The alarm pages: one block of four alarm rows per installed sensor, with the value
-// ranges, type lists, enable and latch boxes that class, family, gas and access allow.
-// The Duvane family's page adds the response factor rows (rf_grid.h).
+// ranges, type lists, enable and latch boxes that the settings rules allow for the class,
+// family, gas and access (settings/alarm_rules.h). The Duvane family's page adds the
+// response factor rows (rf_grid.h).
 #pragma once
 
 #include "data/sentrova.h"
 #include "grid/grid.h"
 #include "grid/numeric_edit.h"
+#include "settings/alarm_rules.h"
 
 #include <array>
 #include <string>
@@ -16,8 +18,6 @@ using grid::CNumericEdit;
 
 constexpr int kAccessExpert = 0x10;
 
-using CAlarmBuffer = std::array<CAlarmData, 20>; // 5 sensors x 4 alarms, sensor-major
-
 // One alarm page: its grid, the numeric edit ranges of its rows and which layout it uses.
 struct CAlarmPage {
     grid::CGrid grid;
@@ -26,22 +26,8 @@ struct CAlarmPage {
     bool expert = false;
 };
 
-// The range a value cell accepts and the tooltip that names it.
-struct CAlarmRange {
-    double low = 0, high = 0;
-    std::string tooltip;
-};
-CAlarmRange AlarmValueRange(const CSentrova& record, int slot, const CAlarmBuffer& buffer, bool withRF);
-
-// Type code <-> index into the choice list shown for a gas ("O2" has no TWA and STEL).
-int TypeIndexOf(int typeCode, bool oxygen);
-int TypeCodeOf(int index, bool oxygen);
-
-// The alarms of the installed sensors among the page's slots, at 4k .. 4k+3.
-CAlarmBuffer AlarmBufferOf(const CSentrova& record);
-
 // Writes the alarm rows, ranges, tooltips, enable states and the class '4' output row.
-void FillAlarmGrid(CAlarmPage& page, const CSentrova& record, const CAlarmBuffer& buffer);
+void FillAlarmGrid(CAlarmPage& page, const CSentrova& record, const settings::CAlarmBuffer& buffer);
 // Copies the alarm rows (and the class '4' outputs) of the grid into the record.
 void ReadAlarmGrid(const CAlarmPage& page, CSentrova& record);
 

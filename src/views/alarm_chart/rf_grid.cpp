@@ -2,6 +2,7 @@
 
 #include "data/format.h"
 #include "document/atomic_file.h"
+#include "settings/rf_rules.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -15,7 +16,6 @@ using grid::Control;
 
 namespace {
 
-constexpr int kRFResolution = 8; // two decimals
 constexpr int kMaxPasteLines = 1000;
 
 void Style(grid::CGrid& g, int r, int c, Control control, bool enabled, bool bold, const std::string& tooltip)
@@ -152,13 +152,13 @@ void FillRFGrid(CAlarmPage& page, const CSentrova& rec, const CRFEntries& entrie
         Style(g, r, 2, Control::StaticText, false, false, {});
         for (int c = 3; c <= 5; ++c) Style(g, r, c, Control::StaticText, false, true, {});
     }
-    const std::string factorTip = Format("Enter a value between %0#.2f and %0#.2f", 0.0, 40.0);
+    const std::string factorTip = Format("Enter a value between %0#.2f and %0#.2f", 0.0, settings::kUserFactorHigh);
     r = kRFUserFirstRow;
     for (int i = total - 1; i >= defaults; --i, ++r) {
         WriteEntry(g, r, entries[static_cast<size_t>(i)]);
         Style(g, r, 2, Control::Edit, true, false, "Enter an 8 character name");
         for (int c = 3; c <= 5; ++c) Style(g, r, c, Control::NumericEdit, true, false, factorTip);
-        page.edit.SetRowRange(r, 0, 40, kRFResolution);
+        page.edit.SetRowRange(r, 0, settings::kUserFactorHigh, settings::kFactorResolution);
     }
 }
 
@@ -179,33 +179,6 @@ bool ReadRFGrid(const grid::CGrid& g, CSentrova& rec)
     r = kRFUserFirstRow;
     for (int i = rf.totalCount - 1; i >= defaults; --i, ++r) ReadEntry(g, r, rf.entries[static_cast<size_t>(i)]);
     return true;
-}
-
-std::vector<std::string> CheckRFTable(const CRFData& rf)
-{
-    static const char* const kLamps[3] = {"9.8 Bulb RF", "10.6 Bulb RF", "11.7 Bulb RF"};
-    std::vector<std::string> problems;
-    if (rf.totalCount < 0 || rf.defaultCount < 0 || rf.defaultCount > rf.totalCount || rf.totalCount > kMaxRFEntries) {
-        problems.push_back(Format("the table's counts (%d factory, %d in all) do not describe a table of at most %d entries",
-                                  rf.defaultCount, rf.totalCount, kMaxRFEntries));
-        return problems;
-    }
-    if (rf.revision < 0 || rf.revision > 255) problems.push_back(Format("revision %d is not between 0 and 255", rf.revision));
-    for (int i = 0; i < rf.totalCount; ++i) {
-        const CRFDataSingle& e = rf.entries[static_cast<size_t>(i)];
-        const std::string who = Format("entry %d (%s)", i + 1, e.gasTag.c_str());
-        const bool printable = std::all_of(e.gasTag.begin(), e.gasTag.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
-        if (e.gasTag.size() > 8 || !printable) problems.push_back(who + ": the gas tag must be at most 8 printable characters");
-        const bool user = i >= rf.defaultCount;
-        const double high = user ? 40.0 : 655.35;
-        for (size_t lamp = 0; lamp < 3; ++lamp) {
-            const double f = e.factors[lamp];
-            if (!(f >= 0 && f <= high + 1e-9))
-                problems.push_back(who + ": " + kLamps[lamp] + " " + Format("%0#.2f", f) + " is not between " +
-                                   Format("%0#.2f and %0#.2f", 0.0, high));
-        }
-    }
-    return problems;
 }
 
 std::string RFFileText(const grid::CGrid& g)

@@ -43,13 +43,6 @@ void FillRFGrid(CAlarmPage& page, const CSentrova& record, const CRFEntries& ent
 // describe a table of at most 200 entries.
 bool ReadRFGrid(const grid::CGrid& grid, CSentrova& record);
 
-// What must hold before a table goes to the instrument, whatever way its values came
-// (typed, pasted from a file, a settings file): names of at most 8 printable characters,
-// user factors within 0 to 40 and factory factors within what the write carries (0 to
-// 655.35). One line per bad entry ("entry 4 (HEXANE): 10.6 Bulb RF 41.00 is not between
-// 0.00 and 40.00"); empty when the table may be written.
-std::vector<std::string> CheckRFTable(const CRFData& rf);
-
 // The text file: the cells of rows 30 to 151 (or the last RF row), columns 1-8, TAB
 // separated, CR LF after each line. TAB, LF and CR inside a cell are written as \t, \n, \r.
 // The buttons' captions and the "not read yet" notes are no part of the table: their

@@ -1,33 +1,14 @@
 #include "views/instrument/page_rules.h"
 
-#include <cctype>
+#include "data/class_table.h"
 
 namespace vidi::views {
 
-int SensorSlotCount(const CSentrova& record)
-{
-    switch (record.instrumentClass) {
-    case '3':
-    case '4': return 1;
-    case 'D': return record.general.family == kDuvane ? 5 : 4;
-    default: return 5;
-    }
-}
+int SensorSlotCount(const CSentrova& record) { return ClassRow(record).sensorSlots; }
 
-bool HasFifthSensor(const CSentrova& record)
-{
-    return record.instrumentClass == 'U' || (record.instrumentClass == 'D' && record.general.family == kDuvane);
-}
+bool HasFifthSensor(const CSentrova& record) { return ClassRow(record).fifthSensor; }
 
-bool IsCompactHeaderClass(char c) { return c == '3' || c == '4' || c == 'D'; }
-
-bool EqualsNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-    return true;
-}
+bool IsCompactHeaderClass(char c) { return ClassRow(c, kAnyFamily).layout == PageLayout::Compact; }
 
 std::string TransferDate(const CSentrova& record) { return record.lastTransferTime.Format("%m-%d-%Y"); }
 std::string TransferTime(const CSentrova& record) { return record.lastTransferTime.Format("%I:%M %p"); }

@@ -1,13 +1,14 @@
 #include "page_fixtures.h"
 
-#include "views/alarm_chart/rf_grid.h"
-#include "views/instrument/instrument_settings.h"
+#include "settings/rf_rules.h"
+#include "settings/settings_of.h"
+#include "settings/settings_plan.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-namespace vidi::views {
+namespace vidi::settings {
 namespace {
 
 using test::MakeRecord;
@@ -297,4 +298,4 @@ TEST(RFGrid, CheckRFTableNamesEveryBadEntry)
 }
 
 } // namespace
-} // namespace vidi::views
+} // namespace vidi::settings
