@@ -5,11 +5,14 @@
 #include "pages/leave_check.h"
 #include "pages/messages.h"
 #include "pages/page_factory.h"
+#include "shell/access.h"
+#include "shell/access_codes.h"
+#include "shell/application.h"
 #include "shell/commands.h"
-#include "shell/main_frame.h"
+#include "shell/documents.h"
+#include "shell/link_control.h"
+#include "shell/main_window.h"
 #include "shell/operation_runner.h"
-#include "shell/status_bar.h"
-#include "shell/vell_app.h"
 #include "shell/vell_doc.h"
 
 #include <QFileInfo>
@@ -132,8 +135,9 @@ QWidget* MakePageList(QWidget* parent, QListWidget*& list)
 
 } // namespace
 
-CChildFrame::CChildFrame(std::unique_ptr<CVellDoc> doc, CVellApp& app, QWidget* parent)
-    : QWidget(parent), m_doc(std::move(doc)), m_app(app)
+CChildFrame::CChildFrame(std::unique_ptr<CVellDoc> doc, const CWindowServices& services, QWidget* parent)
+    : QWidget(parent), m_doc(std::move(doc)), m_app(services.app), m_access(services.access),
+      m_documents(services.documents), m_link(services.link)
 {
     setObjectName("childFrame");
     m_doc->setParent(nullptr);
@@ -143,14 +147,14 @@ CChildFrame::CChildFrame(std::unique_ptr<CVellDoc> doc, CVellApp& app, QWidget* 
     m_pageArea->setObjectName("pageArea");
     m_pageLayout = new QVBoxLayout(m_pageArea);
     m_pageLayout->setContentsMargins(0, 0, 0, 0);
-    if (app.Settings().includeButtons) {
+    if (m_app.Settings().includeButtons) {
         m_splitter = new QSplitter(Qt::Horizontal, this);
         m_splitter->addWidget(MakePageList(m_splitter, m_pageList));
         m_splitter->addWidget(m_pageArea);
         m_splitter->setStretchFactor(1, 1);
         m_splitter->setSizes({124, 700});
         m_splitter->setCollapsible(1, false);
-        m_pageListRefreshed = (app.AccessFlags() & kAccessSecond) != 0;
+        m_pageListRefreshed = (m_access.AccessFlags() & kAccessSecond) != 0;
         connect(m_pageList, &QListWidget::itemClicked, this, &CChildFrame::OnPageClicked);
         layout->addWidget(m_splitter);
     } else {
@@ -176,7 +180,7 @@ QString CChildFrame::DisplayTitle() const
 
 CChildFrame::~CChildFrame()
 {
-    if (const CSentrova* record = m_doc->Record()) emit m_app.documentClosed(record->general.serialNumber);
+    if (const CSentrova* record = m_doc->Record()) m_documents.NoteClosed(record->general.serialNumber);
 }
 
 void CChildFrame::showEvent(QShowEvent* event)
@@ -207,32 +211,32 @@ void CChildFrame::PostCommand(int command)
 CSentrova& CChildFrame::Record() { return *m_doc->Record(); }
 QString CChildFrame::DocumentTitle() const { return m_doc->Title(); }
 int CChildFrame::SelectedChart() const { return m_doc->currentChart; }
-uint32_t CChildFrame::AccessFlags() const { return m_app.AccessFlags(); }
+uint32_t CChildFrame::AccessFlags() const { return m_access.AccessFlags(); }
 void CChildFrame::SetModified() { m_doc->SetModifiedFlag(); }
 IMessages& CChildFrame::Messages() { return m_app.Messages(); }
 
 void CChildFrame::ShowStatus(const QString& text)
 {
-    if (CMainFrame* frame = m_app.MainFrame()) frame->StatusBar()->showMessage(text, kStatusMessageMs);
+    if (IMainWindow* window = m_app.MainWindow()) window->ShowStatus(text, kStatusMessageMs);
 }
 
 bool CChildFrame::OfferSave(const std::string& question)
 {
     if (!m_doc->IsModified()) return true;
     switch (m_app.Messages().Show(question, MsgIcon::Warning, MsgButtons::SaveDontSaveCancel)) {
-    case MsgAnswer::Yes: return m_app.DoSave(*m_doc, false);
+    case MsgAnswer::Yes: return m_documents.DoSave(*m_doc, false);
     case MsgAnswer::No: return true;
     default: return false;
     }
 }
 
-CPortManager& CChildFrame::Link() { return m_app.PortManager(); }
+CPortManager& CChildFrame::Link() { return m_link.PortManager(); }
 
 pages::RunResult CChildFrame::RunOnInstrument(CThreadDlg& transfer)
 {
     // Nothing is read from or written to an instrument other than the document's own.
     transfer.ExpectInstrument(IdentityOf(*m_doc->Record()));
-    const OperationStatus status = m_app.Operations().RunTransfer(transfer, *m_doc->Record(), this);
+    const OperationStatus status = m_link.Operations().RunTransfer(transfer, *m_doc->Record(), this);
     if (status == OperationStatus::PortFailed) return pages::RunResult::PortFailed;
     if (status != OperationStatus::Busy && transfer.MetOtherInstrument()) {
         OfferOtherInstrument(transfer.FoundInstrument());
@@ -305,7 +309,7 @@ bool CChildFrame::OpenPage(const views::CPageRow& row, int command)
 {
     if (SensorOfChartCommand(command) > 0) return ShowSensorChart(command);
     m_doc->currentChart = -1;
-    if (row.access == views::PageAccess::AlarmCode && !m_app.AskPassword(false)) return false;
+    if (row.access == views::PageAccess::AlarmCode && !m_access.AskPassword(false)) return false;
     return SwitchView(command);
 }
 
@@ -340,7 +344,7 @@ void CChildFrame::OnUpdateGeneral()
     IMessages& messages = m_app.Messages();
     bool shown = false;
     std::optional<CInstrumentIdentity> other;
-    m_app.Operations().Run(this, [&](COperation& operation) {
+    m_link.Operations().Run(this, [&](COperation& operation) {
         // The replies go into a copy, which the document takes only when its own instrument
         // answered: a failed read or another instrument leaves the document as it was.
         CSentrova update = record;
@@ -360,7 +364,7 @@ void CChildFrame::OnUpdateGeneral()
         record = std::move(update);
         m_doc->SetModifiedFlag();
         m_doc->RefreshPartialNote();
-        m_app.RecordInRegister(*m_doc);
+        m_documents.RecordInRegister(*m_doc);
         if (partial) {
             messages.Tell(kIncomplete, MsgIcon::Information);
             m_doc->SetDownloadTitle();
@@ -389,7 +393,7 @@ void CChildFrame::OfferOtherInstrument(const CInstrumentIdentity& found)
     const std::string text = Format(kOtherInstrument, DescribeInstrument(found).c_str(),
                                     DescribeInstrument(IdentityOf(*m_doc->Record())).c_str());
     if (m_app.Messages().Show(text, MsgIcon::Warning, MsgButtons::YesNo) == MsgAnswer::Yes)
-        QTimer::singleShot(0, &m_app, [app = &m_app] { app->OnFileNew(); });
+        m_documents.PostFileNew();
 }
 
 bool CChildFrame::RunDatalogUpdate(TransferKind kind)
@@ -400,7 +404,7 @@ bool CChildFrame::RunDatalogUpdate(TransferKind kind)
     bool taken = false;
     std::optional<CInstrumentIdentity> other;
     std::unique_ptr<CSentrova> partial; // partial data the user opens in a new window
-    m_app.Operations().Run(this, [&](COperation& operation) {
+    m_link.Operations().Run(this, [&](COperation& operation) {
         // The log is read into a copy of the record whose log starts empty. The document's
         // log (items, raw copies, incomplete flag) is replaced only by a complete read or
         // by partial data the user accepts; anything else leaves the document as it was.
@@ -442,7 +446,7 @@ bool CChildFrame::RunDatalogUpdate(TransferKind kind)
         if (!taken) return;
         m_doc->SetModifiedFlag();
         if (record.incompleteFlags == 0) ApplyCompleteTitle();
-        m_app.RecordInRegister(*m_doc);
+        m_documents.RecordInRegister(*m_doc);
     });
     if (other) OfferOtherInstrument(*other);
     if (partial) OpenPartialData(std::move(partial), periodic);
@@ -451,16 +455,10 @@ bool CChildFrame::RunDatalogUpdate(TransferKind kind)
 
 void CChildFrame::OpenPartialData(std::unique_ptr<CSentrova> record, bool periodic)
 {
-    CMainFrame* frame = m_app.MainFrame();
-    if (!frame) return;
     auto doc = std::make_unique<CVellDoc>(std::move(record));
     doc->SetDownloadTitle(); // "p%08d DATA DOWNLOAD INCOMPLETE"
     doc->SetModifiedFlag();
-    CVellDoc* opened = doc.get();
-    CChildFrame* child = frame->AddDocument(std::move(doc));
-    child->ShowPage(periodic ? cmd::kPagePeriodic : cmd::kPageSession);
-    emit m_app.documentOpened(opened);
-    m_app.RecordInRegister(*opened);
+    m_documents.ShowPartialData(std::move(doc), periodic ? cmd::kPagePeriodic : cmd::kPageSession);
 }
 
 void CChildFrame::OnUpdatePeriodic()
@@ -493,7 +491,7 @@ bool CChildFrame::QueryClose()
         switch (m_app.Messages().Show(text, MsgIcon::Warning, MsgButtons::YesNoCancel)) {
         case MsgAnswer::Cancel: return false;
         case MsgAnswer::Yes:
-            if (!m_app.DoSave(*m_doc, false)) return false;
+            if (!m_documents.DoSave(*m_doc, false)) return false;
             break;
         default: break;
         }
@@ -501,7 +499,7 @@ bool CChildFrame::QueryClose()
     if (m_doc->HasOldFormat() &&
         m_app.Messages().Show("File format has changed\n\nSave this file with the new format?", MsgIcon::Information,
                               MsgButtons::YesNo) == MsgAnswer::Yes) {
-        m_app.DoSave(*m_doc, true);
+        m_documents.DoSave(*m_doc, true);
     }
     return true;
 }

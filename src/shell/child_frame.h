@@ -7,6 +7,7 @@
 #include "pages/instrument_host.h"
 #include "pages/page_host.h"
 #include "shell/transfer_runner.h"
+#include "shell/window_services.h"
 #include "views/exposure/exposure_page.h"
 #include "views/page_registry.h"
 
@@ -22,13 +23,12 @@ class QVBoxLayout;
 
 namespace vidi::shell {
 
-class CVellApp;
 class CVellDoc;
 
 class CChildFrame : public QWidget, public pages::IPageHost, public pages::IInstrumentHost {
     Q_OBJECT
 public:
-    CChildFrame(std::unique_ptr<CVellDoc> doc, CVellApp& app, QWidget* parent = nullptr);
+    CChildFrame(std::unique_ptr<CVellDoc> doc, const CWindowServices& services, QWidget* parent = nullptr);
     ~CChildFrame() override;
 
     CVellDoc& Document() { return *m_doc; }
@@ -110,7 +110,10 @@ private:
     bool ShowSensorChart(int command);
 
     std::unique_ptr<CVellDoc> m_doc;
-    CVellApp& m_app;
+    IApplication& m_app;
+    IAccess& m_access;
+    IDocumentManager& m_documents;
+    ILinkController& m_link;
     QSplitter* m_splitter = nullptr;
     QListWidget* m_pageList = nullptr;
     QWidget* m_pageArea = nullptr;

@@ -4,14 +4,17 @@
 #include "pages/page_factory.h"
 #include "pages/report_options/report_options.h"
 #include "shell/about_dlg.h"
+#include "shell/access.h"
+#include "shell/application.h"
 #include "shell/child_frame.h"
 #include "shell/commands.h"
 #include "shell/fleet_recorder.h"
 #include "shell/dock_window.h"
+#include "shell/documents.h"
 #include "shell/fleet_window.h"
 #include "shell/help_window.h"
+#include "shell/link_control.h"
 #include "shell/status_bar.h"
-#include "shell/vell_app.h"
 #include "shell/vell_doc.h"
 
 #include "fleet/register_location.h"
@@ -40,7 +43,9 @@
 
 namespace vidi::shell {
 
-CMainFrame::CMainFrame(CVellApp& app, QWidget* parent) : QMainWindow(parent), m_app(app)
+CMainFrame::CMainFrame(const CWindowServices& services, QWidget* parent)
+    : QMainWindow(parent), m_services(services), m_app(services.app), m_access(services.access),
+      m_documents(services.documents), m_link(services.link)
 {
     setObjectName("mainFrame");
     setWindowTitle(QApplication::applicationDisplayName());
@@ -125,15 +130,15 @@ QAction* CMainFrame::AddCommand(QMenu* menu, int command, const QString& text, c
 void CMainFrame::CreateActions()
 {
     connect(MakeAction("fileNew", "&New", ":/icons/tb_new.png", QKeySequence::New, "Read the instrument on the port into a new document"),
-            &QAction::triggered, &m_app, &CVellApp::OnFileNew);
+            &QAction::triggered, this, [this] { m_documents.OnFileNew(); });
     connect(MakeAction("fileOpen", "&Open...", ":/icons/tb_open.png", QKeySequence::Open, "Open an instrument document"),
-            &QAction::triggered, &m_app, &CVellApp::OnFileOpen);
+            &QAction::triggered, this, [this] { m_documents.OnFileOpen(); });
     connect(MakeAction("fileClose", "&Close", "", {}, "Close the active document"), &QAction::triggered, this,
             [this] { if (QMdiSubWindow* w = m_mdi->activeSubWindow()) w->close(); });
     connect(MakeAction("fileSave", "&Save", ":/icons/tb_save.png", QKeySequence::Save, "Save the active document"),
-            &QAction::triggered, this, [this] { if (CChildFrame* c = ActiveChild()) m_app.DoSave(c->Document(), false); });
+            &QAction::triggered, this, [this] { if (CChildFrame* c = ActiveChild()) m_documents.DoSave(c->Document(), false); });
     connect(MakeAction("fileSaveAs", "Save &As...", "", {}, "Save the active document with a new name"),
-            &QAction::triggered, this, [this] { if (CChildFrame* c = ActiveChild()) m_app.DoSave(c->Document(), true); });
+            &QAction::triggered, this, [this] { if (CChildFrame* c = ActiveChild()) m_documents.DoSave(c->Document(), true); });
     connect(MakeAction("filePrint", "&Print...", ":/icons/tb_print.png", QKeySequence::Print, "Print the page shown"),
             &QAction::triggered, this, &CMainFrame::OnPrint);
     connect(MakeAction("filePrintPreview", "Print Pre&view", "", {}, "Show the page as it will be printed"),
@@ -180,7 +185,7 @@ CFleetWindow* CMainFrame::ShowFleet()
         // A window of its own (not kept above this one), placed beside the main window; a
         // document opened from it comes to the front with the main window.
         m_fleet = new CFleetWindow(fleet::ChooseRegister(m_app.Settings().fleetRegister), [this](const QString& path) {
-            m_app.OpenDocumentFile(path);
+            m_documents.OpenDocumentFile(path);
             if (isMinimized()) showNormal();
             raise();
             activateWindow();
@@ -206,7 +211,7 @@ CDockWindow* CMainFrame::ShowDock()
             return dir.empty() ? QDir::currentPath().toStdString() : dir;
         };
         services.registerLocation = [this] { return fleet::ChooseRegister(m_app.Settings().fleetRegister); };
-        services.openDocument = [this](const QString& path) { m_app.OpenDocumentFile(path); };
+        services.openDocument = [this](const QString& path) { m_documents.OpenDocumentFile(path); };
         services.recordSaved = [this](const QString& path) { m_app.FleetRecorder().RecordSaved(path); };
         services.logsToRead = [this](bool& session, bool& periodic) {
             session = m_app.Settings().newSession;
@@ -220,7 +225,7 @@ CDockWindow* CMainFrame::ShowDock()
                    "); switch it off in General Options or choose another port";
         };
         services.saveSettings = [this](const CDockSettings& dock) { m_app.WriteDock(dock); };
-        services.factory = m_app.LinkPortFactory();
+        services.factory = m_link.LinkPortFactory();
         services.recoveryFolder =
             QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString() + "/sentrova-vidi/recovered";
         m_dock = new CDockWindow(m_app.ReadDock(), std::move(services), this);
@@ -410,6 +415,39 @@ QList<CChildFrame*> CMainFrame::Children() const
     return children;
 }
 
+QList<CVellDoc*> CMainFrame::Documents() const
+{
+    QList<CVellDoc*> documents;
+    for (CChildFrame* child : Children()) documents << &child->Document();
+    return documents;
+}
+
+void CMainFrame::ActivateDocument(const CVellDoc& doc)
+{
+    for (CChildFrame* child : Children())
+        if (&child->Document() == &doc)
+            if (auto* window = qobject_cast<QMdiSubWindow*>(child->parentWidget())) m_mdi->setActiveSubWindow(window);
+}
+
+void CMainFrame::ShowDocument(std::unique_ptr<CVellDoc> doc, int page)
+{
+    CChildFrame* child = AddDocument(std::move(doc));
+    if (page != 0) child->ShowPage(page);
+}
+
+void CMainFrame::RefreshPageLists()
+{
+    for (CChildFrame* child : Children()) child->RefreshPageList();
+}
+
+void CMainFrame::ShowPoll(bool poll)
+{
+    CAutoDetectIndicator* shown = m_statusBar->Indicator();
+    poll ? shown->OnPoll() : shown->OnStopped();
+}
+
+void CMainFrame::ShowStatus(const QString& text, int ms) { m_statusBar->showMessage(text, ms); }
+
 // Closes a document window only when its document agrees.
 class CChildWindow : public QMdiSubWindow {
 public:
@@ -429,7 +467,7 @@ protected:
 
 CChildFrame* CMainFrame::AddDocument(std::unique_ptr<CVellDoc> doc)
 {
-    auto* child = new CChildFrame(std::move(doc), m_app);
+    auto* child = new CChildFrame(std::move(doc), m_services);
     auto* window = new CChildWindow;
     window->setWidget(child);
     window->setAttribute(Qt::WA_DeleteOnClose);
@@ -470,7 +508,7 @@ void CMainFrame::RunCommand(int command)
     CChildFrame* child = ActiveChild();
     switch (command) {
     case cmd::kGeneralOptions: m_app.OnGeneralOptions(); return;
-    case cmd::kPassword: m_app.AskPassword(true); return;
+    case cmd::kPassword: m_access.AskPassword(true); return;
     case cmd::kUpdateGeneral: if (child) child->OnUpdateGeneral(); break;
     case cmd::kUpdatePeriodic: if (child) child->OnUpdatePeriodic(); break;
     case cmd::kUpdateSession: if (child) child->OnUpdateSession(); break;
@@ -544,12 +582,12 @@ void CMainFrame::RebuildRecentFiles()
         action->deleteLater();
     }
     m_recentActions.clear();
-    const auto& files = m_app.RecentFiles().Files();
+    const auto& files = m_documents.RecentFiles().Files();
     for (size_t i = 0; i < files.size(); ++i) {
         const QString path = QString::fromStdString(files[i]);
         auto* action = new QAction(QString("&%1 %2").arg(i + 1).arg(QFileInfo(path).fileName()), this);
         action->setStatusTip(path);
-        connect(action, &QAction::triggered, this, [this, path] { m_app.OpenDocumentFile(path); });
+        connect(action, &QAction::triggered, this, [this, path] { m_documents.OpenDocumentFile(path); });
         m_fileMenu->insertAction(m_recentSeparator, action);
         m_recentActions << action;
     }
@@ -643,7 +681,7 @@ report::qt::CReportPreview* CMainFrame::OnInstrumentReport()
     return OpenInstrumentReport(this, *child->Document().Record(), QString::fromStdString(m_app.Settings().defaultPath));
 }
 
-void CMainFrame::OnHelp() { ShowHelp(this, m_app.helpIndexPath, m_app.Messages()); }
+void CMainFrame::OnHelp() { ShowHelp(this, m_app.HelpIndexPath(), m_app.Messages()); }
 
 void CMainFrame::OnAbout()
 {
@@ -664,8 +702,8 @@ void CMainFrame::closeEvent(QCloseEvent* event)
 {
     // A transfer holds the port and writes into a record: it is asked to stop, and the
     // window closes once the operation has ended (its document is kept or offered).
-    if (m_app.OperationRunning()) {
-        m_app.CloseWhenIdle();
+    if (m_link.OperationRunning()) {
+        m_link.CloseWhenIdle();
         event->ignore();
         return;
     }
@@ -674,7 +712,7 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         return;
     }
     emit closing();
-    m_app.SetAutoDetect(false);
+    m_link.SetAutoDetect(false);
     // The Fleet window is a window of its own: it goes with the program.
     if (m_fleet) m_fleet->close();
     event->accept();
@@ -691,7 +729,7 @@ void CMainFrame::dropEvent(QDropEvent* event)
     event->acceptProposedAction();
     activateWindow();
     for (const QUrl& url : urls)
-        if (url.isLocalFile()) m_app.OpenDocumentFile(url.toLocalFile());
+        if (url.isLocalFile()) m_documents.OpenDocumentFile(url.toLocalFile());
 }
 
 } // namespace vidi::shell

@@ -3,7 +3,9 @@
 #pragma once
 
 #include "shell/export_data.h"
+#include "shell/main_window.h"
 #include "shell/report_commands.h"
+#include "shell/window_services.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -22,14 +24,23 @@ class CChildFrame;
 class CDockWindow;
 class CFleetWindow;
 class CCustomStatBar;
-class CVellApp;
 class CVellDoc;
 
-class CMainFrame : public QMainWindow {
+class CMainFrame : public QMainWindow, public IMainWindow {
     Q_OBJECT
 public:
-    explicit CMainFrame(CVellApp& app, QWidget* parent = nullptr);
+    explicit CMainFrame(const CWindowServices& services, QWidget* parent = nullptr);
     ~CMainFrame() override;
+
+    // What the application's parts need of the main window (IMainWindow).
+    QWidget* Widget() override { return this; }
+    void ShowDocument(std::unique_ptr<CVellDoc> doc, int page = 0) override;
+    QList<CVellDoc*> Documents() const override;
+    void ActivateDocument(const CVellDoc& doc) override;
+    void RebuildRecentFiles() override;
+    void RefreshPageLists() override;
+    void ShowPoll(bool poll) override;
+    void ShowStatus(const QString& text, int ms) override;
 
     // Shows `doc` in a new document window (maximised with "start max").
     CChildFrame* AddDocument(std::unique_ptr<CVellDoc> doc);
@@ -42,7 +53,6 @@ public:
     QAction* StandardAction(const QString& name) const;
     // Runs a command as if it was chosen in a menu.
     void RunCommand(int command);
-    void RebuildRecentFiles();
     // Window, Fleet: shows the Fleet window (made on first use, read afresh each time).
     CFleetWindow* ShowFleet();
     // Window, Dock: the ports of the docking rack read at once (created on first use).
@@ -92,7 +102,11 @@ private:
     // Where the Fleet window of `size` goes: beside the main window, on its screen.
     QRect FleetPlace(const QSize& size) const;
 
-    CVellApp& m_app;
+    CWindowServices m_services;
+    IApplication& m_app;
+    IAccess& m_access;
+    IDocumentManager& m_documents;
+    ILinkController& m_link;
     QMdiArea* m_mdi = nullptr;
     CCustomStatBar* m_statusBar = nullptr;
     QToolBar* m_toolBar = nullptr;

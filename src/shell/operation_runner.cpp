@@ -1,7 +1,7 @@
 #include "shell/operation_runner.h"
 
+#include "shell/operation_gate.h"
 #include "shell/transfer_host.h"
-#include "shell/vell_app.h"
 
 namespace vidi::shell {
 
@@ -13,23 +13,23 @@ OperationStatus StatusOf(const CTransferOutcome& outcome)
 
 CTransferOutcome COperation::Run(TransferKind kind, CSentrova& record, const CInstrumentIdentity* expected)
 {
-    return m_app.Transfers().Run(kind, record, m_parent, expected);
+    return m_transfers.Run(kind, record, m_parent, expected);
 }
 
 CTransferOutcome COperation::Run(CThreadDlg& transfer, CSentrova& record)
 {
-    return m_app.Transfers().Run(transfer, record, m_parent);
+    return m_transfers.Run(transfer, record, m_parent);
 }
 
 bool COperationRunner::Run(QWidget* parent, const std::function<void(COperation&)>& withPort,
                            const std::function<void(bool portOpened)>& portClosed)
 {
-    if (m_app.OperationRunning()) return false;
+    if (m_gate.Running()) return false;
     // The window closes only when the operation has ended.
-    CVellApp::COperationScope operation(m_app);
-    const FrameResult ran = m_app.LinkSession().Run(
+    COperationGate::COperationScope operation(m_gate);
+    const FrameResult ran = m_session().Run(
         [&] {
-            COperation steps(m_app, parent);
+            COperation steps(m_transfers, parent);
             withPort(steps);
         },
         portClosed);
@@ -47,11 +47,11 @@ OperationStatus COperationRunner::RunTransfer(CThreadDlg& transfer, CSentrova& r
 std::optional<CDownloadOutcome> COperationRunner::RunNewConnection(QWidget* parent,
                                                                    const CreateDocumentFn& createDocument)
 {
-    if (m_app.OperationRunning()) return std::nullopt;
-    CVellApp::COperationScope operation(m_app);
-    CTransferHost host(parent, m_app.transferHooks);
-    CVellApp::CHostScope hostScope(m_app, host);
-    CDownloadOutcome outcome = RunNewConnectionDownload(m_app.LinkSession(), host, createDocument);
+    if (m_gate.Running()) return std::nullopt;
+    COperationGate::COperationScope operation(m_gate);
+    CTransferHost host(parent, m_hooks);
+    COperationGate::CHostScope hostScope(m_gate, host);
+    CDownloadOutcome outcome = RunNewConnectionDownload(m_session(), host, createDocument);
     if (outcome.busy) return std::nullopt;
     return outcome;
 }

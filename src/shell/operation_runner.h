@@ -13,13 +13,15 @@
 class QWidget;
 
 namespace vidi {
+class CLinkSession;
 class CSentrova;
 class CThreadDlg;
 } // namespace vidi
 
 namespace vidi::shell {
 
-class CVellApp;
+class COperationGate;
+struct CTransferHooks;
 
 // How an operation ended, for the caller to decide what to say and keep.
 enum class OperationStatus {
@@ -36,20 +38,26 @@ OperationStatus StatusOf(const CTransferOutcome& outcome);
 // What an operation does while the port is open: runs transfers in their windows.
 class COperation {
 public:
-    COperation(CVellApp& app, QWidget* parent) : m_app(app), m_parent(parent) {}
+    COperation(ITransferRunner& transfers, QWidget* parent) : m_transfers(transfers), m_parent(parent) {}
     // One of the Update commands' transfers; with `expected`, only that instrument is read.
     CTransferOutcome Run(TransferKind kind, CSentrova& record, const CInstrumentIdentity* expected = nullptr);
     // Any transfer, made by the caller with its inputs.
     CTransferOutcome Run(CThreadDlg& transfer, CSentrova& record);
 
 private:
-    CVellApp& m_app;
+    ITransferRunner& m_transfers;
     QWidget* m_parent;
 };
 
 class COperationRunner {
 public:
-    explicit COperationRunner(CVellApp& app) : m_app(app) {}
+    // `session`: the link session of the port operations run on; `transfers` runs their
+    // transfers; `hooks` go to the transfer windows of File, New.
+    COperationRunner(COperationGate& gate, std::function<CLinkSession&()> session, ITransferRunner& transfers,
+                     const CTransferHooks& hooks)
+        : m_gate(gate), m_session(std::move(session)), m_transfers(transfers), m_hooks(hooks)
+    {
+    }
 
     // Runs `withPort` with the port open (transfer windows over `parent`); `portClosed`
     // runs after the port was closed again, also when it did not open (with false), and
@@ -66,7 +74,10 @@ public:
     std::optional<CDownloadOutcome> RunNewConnection(QWidget* parent, const CreateDocumentFn& createDocument);
 
 private:
-    CVellApp& m_app;
+    COperationGate& m_gate;
+    std::function<CLinkSession&()> m_session;
+    ITransferRunner& m_transfers;
+    const CTransferHooks& m_hooks;
 };
 
 } // namespace vidi::shell

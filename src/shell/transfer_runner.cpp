@@ -1,8 +1,8 @@
 #include "shell/transfer_runner.h"
 
 #include "data/sentrova.h"
+#include "shell/operation_gate.h"
 #include "shell/transfer_host.h"
-#include "shell/vell_app.h"
 #include "vidi/datalog_dlg.h"
 #include "vidi/report_dlg.h"
 
@@ -13,7 +13,7 @@ namespace vidi::shell {
 CTransferOutcome CLinkTransferRunner::Run(TransferKind kind, CSentrova& record, QWidget* parent,
                                           const CInstrumentIdentity* expected)
 {
-    CPortManager& port = m_app.PortManager();
+    CPortManager& port = m_port();
     std::unique_ptr<CThreadDlg> transfer;
     switch (kind) {
     case TransferKind::GeneralInformation: transfer = std::make_unique<CReportDlg>(port); break;
@@ -26,8 +26,8 @@ CTransferOutcome CLinkTransferRunner::Run(TransferKind kind, CSentrova& record, 
 
 CTransferOutcome CLinkTransferRunner::Run(CThreadDlg& transfer, CSentrova& record, QWidget* parent)
 {
-    CTransferHost host(parent, m_app.transferHooks);
-    CVellApp::CHostScope scope(m_app, host);
+    CTransferHost host(parent, m_hooks);
+    COperationGate::CHostScope scope(m_gate, host);
     CTransferOutcome outcome;
     outcome.ok = transfer.RunTransfer(record, host);
     outcome.cancelled = transfer.IsCancelled();

@@ -5,7 +5,10 @@
 
 #include "data/instrument_identity.h"
 
+#include <functional>
+
 namespace vidi {
+class CPortManager;
 class CSentrova;
 class CThreadDlg;
 } // namespace vidi
@@ -13,7 +16,8 @@ class QWidget;
 
 namespace vidi::shell {
 
-class CVellApp;
+class COperationGate;
+struct CTransferHooks;
 
 enum class TransferKind { GeneralInformation, PeriodicDatalog, SessionDatalog };
 
@@ -40,17 +44,22 @@ public:
     virtual CTransferOutcome Run(CThreadDlg& transfer, CSentrova& record, QWidget* parent) = 0;
 };
 
-// Runs the link's CReportDlg, CPeriodicDlg or CSessionDlg on the application's port,
-// showing the transfer window.
+// Runs the link's CReportDlg, CPeriodicDlg or CSessionDlg on the port of `port`, showing
+// the transfer window (with `hooks`) as the running transfer of `gate`.
 class CLinkTransferRunner : public ITransferRunner {
 public:
-    explicit CLinkTransferRunner(CVellApp& app) : m_app(app) {}
+    CLinkTransferRunner(std::function<CPortManager&()> port, const CTransferHooks& hooks, COperationGate& gate)
+        : m_port(std::move(port)), m_hooks(hooks), m_gate(gate)
+    {
+    }
     CTransferOutcome Run(TransferKind kind, CSentrova& record, QWidget* parent,
                          const CInstrumentIdentity* expected = nullptr) override;
     CTransferOutcome Run(CThreadDlg& transfer, CSentrova& record, QWidget* parent) override;
 
 private:
-    CVellApp& m_app;
+    std::function<CPortManager&()> m_port;
+    const CTransferHooks& m_hooks;
+    COperationGate& m_gate;
 };
 
 } // namespace vidi::shell
