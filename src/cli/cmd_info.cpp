@@ -2,6 +2,7 @@
 #include "cli/open_document.h"
 #include "cli/record_json.h"
 
+#include "data/class_table.h"
 #include "data/format.h"
 #include "document/partial_data.h"
 
@@ -10,16 +11,7 @@
 namespace vidi::cli {
 namespace {
 
-const char* ClassName(char c)
-{
-    switch (c) {
-    case '3': return "class 3";
-    case '4': return "class 4";
-    case 'D': return "class D";
-    case 'U': return "class U";
-    default: return "unknown class";
-    }
-}
+std::string ClassName(char c) { return IsKnownClass(c) ? Format("class %c", c) : "unknown class"; }
 
 void PrintAlarm(const CAlarmData& a, int index)
 {
@@ -39,7 +31,7 @@ int RunInfo(const Args& args)
     const CGeneralData& g = r.general;
 
     std::printf("Instrument   %s \"%s\", serial %s, ID %d (%s)\n", g.modelName.c_str(), g.name.c_str(),
-                g.serialText.c_str(), r.instrumentId, ClassName(r.instrumentClass));
+                g.serialText.c_str(), r.instrumentId, ClassName(r.instrumentClass).c_str());
     std::printf("Model        %s, firmware %s\n", g.modelCode.c_str(), g.firmwareText.c_str());
     if (!g.batteryName.empty()) std::printf("Battery      %s\n", g.batteryName.c_str());
     std::printf("Transferred  %s\n", r.lastTransferTime.IsValid() ? r.lastTransferTime.Format("%Y-%m-%d %H:%M").c_str() : "unknown");

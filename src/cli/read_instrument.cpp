@@ -1,5 +1,6 @@
 #include "cli/read_instrument.h"
 
+#include "data/class_table.h"
 #include "vidi/new_connection.h"
 #include "vidi/rf_read_dlg.h"
 
@@ -25,7 +26,7 @@ CInstrumentRead ReadInstrument(CLinkSession& session, CCliHost& host, bool withR
         return out;
     }
     CSentrova& r = *out.record;
-    if (!withRF || r.general.family != kDuvane) return out;
+    if (!withRF || !ClassRow(r).responseFactors) return out;
     CRFReadDlg read(session.Port());
     if (session.RunTransfer(read, r, host) && r.rf.loaded) {
         for (int k = 0; k < r.rf.EntryCount(); ++k) {

@@ -127,7 +127,7 @@ CImageResult ReadImage(const uint8_t* bytes, size_t size, CSentrova& record)
         return Fail(Format("unsupported document format version %u", version));
     record.formatVersion = static_cast<int32_t>(version);
     if (version == kFormatVersion256) {
-        record.instrumentClass = 'U';
+        record.instrumentClass = 'U'; // format 256 has no class byte: only class 'U' instruments wrote it
     } else {
         uint8_t cls;
         if (!r.U8(cls)) return Fail("the file ends inside its header");

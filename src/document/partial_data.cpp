@@ -1,5 +1,6 @@
 #include "document/partial_data.h"
 
+#include "data/class_table.h"
 #include "data/format.h"
 
 #include <algorithm>
@@ -17,11 +18,6 @@ bool HasCopy(const CSentrova& r, uint16_t code, int sensor = 0)
     return false;
 }
 
-struct CStep {
-    uint16_t code;
-    const char* what;
-};
-
 } // namespace
 
 std::vector<std::string> MissingGeneralReplies(const CSentrova& r)
@@ -34,42 +30,21 @@ std::vector<std::string> MissingGeneralReplies(const CSentrova& r)
     need(0x0103, "model and firmware version");
     if (!missing.empty()) return missing; // the download stops after these two
     // Older files (format 256) come from programs that may have read fewer replies; only
-    // the steps every class has always read are expected of them.
+    // the steps every class has always read are expected of them (those of an unknown class).
     const bool older = r.formatVersion == kFormatVersion256;
-    const char cls = older ? '\0' : r.instrumentClass;
-    need(0x0107, "battery information");
-    if (cls == 'U') {
-        need(0x0113, "backlight time");
-        need(0x0105, "general options");
-    }
-    need(0x4001, "datalog options");
     const CGeneralData& g = r.general;
-    auto perSensor = [&](uint16_t code, const char* what) {
-        for (int i = 0; i < g.installedCount && i < 5; ++i) {
-            const int s = g.installed[static_cast<size_t>(i)];
-            if (!HasCopy(r, code, s)) missing.push_back(Format("%s of sensor %d", what, s));
+    const CClassRow& row = older ? UnknownClassRow() : ClassRow(r);
+    for (const CGeneralReply& reply : row.generalReplies) {
+        switch (reply.step) {
+        case ReplyStep::Once: need(reply.code, reply.what); break;
+        case ReplyStep::PerSensor:
+            for (int i = 0; i < g.installedCount && i < 5; ++i) {
+                const int s = g.installed[static_cast<size_t>(i)];
+                if (!HasCopy(r, reply.code, s)) missing.push_back(Format("%s of sensor %d", reply.what, s));
+            }
+            break;
+        case ReplyStep::SetClock: break; // nothing of it is kept
         }
-    };
-    perSensor(0x0304, "basics");
-    perSensor(0x0201, "alarm settings");
-    if (cls == 'U') {
-        need(0x0203, "display options");
-        perSensor(0x030B, "dates");
-        perSensor(0x0310, "part and serial number");
-        perSensor(0x030C, "service time");
-        perSensor(0x030D, "span times");
-    }
-    perSensor(0x030A, "calibration dates");
-    if (cls == 'D' && g.family == kDuvane) need(0x011C, "response factor header");
-    if (cls == '3') {
-        need(0x0208, "alarm time");
-        need(0x0104, "instrument life");
-    }
-    if (cls == '4') {
-        need(0x0203, "display options");
-        need(0x0208, "alarm time");
-        need(0x0416, "calibration due");
-        need(0x0105, "general options");
     }
     return missing;
 }

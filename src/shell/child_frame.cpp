@@ -1,5 +1,6 @@
 #include "shell/child_frame.h"
 
+#include "data/class_table.h"
 #include "data/format.h"
 #include "data/instrument_identity.h"
 #include "pages/leave_check.h"
@@ -463,7 +464,7 @@ void CChildFrame::OpenPartialData(std::unique_ptr<CSentrova> record, bool period
 
 void CChildFrame::OnUpdatePeriodic()
 {
-    if (m_doc->Record()->instrumentClass == '3') {
+    if (!ClassRow(*m_doc->Record()).periodicLog) {
         m_app.Messages().Tell(kNotAvailable, MsgIcon::None);
         return;
     }

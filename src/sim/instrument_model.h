@@ -22,7 +22,7 @@ struct CReplyData {
 
 class CInstrumentModel {
 public:
-    char replyClass = 'U';
+    char replyClass = 'U'; // the simulator's instruments answer as class 'U' unless a profile says otherwise
     uint8_t id = 0;
     uint8_t lastCommandMode = 0;
 

@@ -122,7 +122,7 @@ bool ParseProfile(const std::string& text, CProfile& out, std::string& error)
         const json j = json::parse(text);
         CInstrumentModel m;
         const std::string cls = j.value("class", "U");
-        m.replyClass = cls.empty() ? 'U' : cls[0];
+        m.replyClass = cls.empty() ? 'U' : cls[0]; // a profile that names no class answers as class 'U'
         m.id = static_cast<uint8_t>(j.value("id", 1));
 
         std::vector<uint8_t> ident;

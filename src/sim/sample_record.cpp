@@ -36,7 +36,7 @@ constexpr int kAlarmTypes[2][4] = {{1, 2, 3, 4}, {6, 1, 5, 0}};
 
 void FillSampleRecord(CSentrova& r, int periodicFrames, int sessionFrames, const CLogPlan& plan)
 {
-    r.instrumentClass = 'U';
+    r.instrumentClass = 'U'; // the sample instrument is a Quintar of class 'U'
     r.instrumentId = 7;
     Reply(r, cmd::kIdentify, {'D', 'E', 'M', 'O', ' ', '1', ' ', ' ', plan.sensorMask, 0x01, 0x02, 0x03});
     Reply(r, cmd::kReadModel, {'Q', 'U', 'I', 'N', 'T', 'R', 4, 50});

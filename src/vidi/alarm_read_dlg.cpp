@@ -1,5 +1,6 @@
 #include "vidi/alarm_read_dlg.h"
 
+#include "data/class_table.h"
 #include "data/string_table.h"
 #include "vidi/command_catalogue.h"
 
@@ -35,7 +36,7 @@ void CAlarmReadDlg::DoTransfer()
             out.filled = true;
         }
     }
-    if (r.instrumentClass == '4') r.vibratorOn = r.hornOn = r.ledsOn = true;
+    if (ClassRow(r).outputSwitches) r.vibratorOn = r.hornOn = r.ledsOn = true;
     CloseModes();
     CloseWhenDone();
 }

@@ -1,5 +1,6 @@
 #include "vidi/alarm_set_dlg.h"
 
+#include "data/class_table.h"
 #include "vidi/command_catalogue.h"
 #include "vidi/option_bytes.h"
 
@@ -26,7 +27,7 @@ void CAlarmSetDlg::DoTransfer()
             MarkIncomplete();
         }
     }
-    if (r.instrumentClass == '4') {
+    if (ClassRow(r).outputSwitches) {
         const auto bytes = DisplayOptionBytes(r, DisplayFlagsOf(r));
         if (SendWrite(cmd::kWriteDisplayOptions, 2, bytes.data(), 2)) r.ApplyDisplayOptions(bytes[0], bytes[1]);
         else MarkIncomplete();

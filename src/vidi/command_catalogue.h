@@ -1,5 +1,6 @@
 // Every command the program sends to an instrument, as data: the link builds requests
-// from it and the simulator answers from it.
+// from it and the simulator answers from it. Which classes a download sends a command to
+// is the class table's (data/class_table.h).
 #pragma once
 
 #include "data/sentrova.h"
@@ -57,9 +58,7 @@ struct CCommand {
     const char* name;
     int payloadLength;    // request payload bytes
     int replyLength;      // c: reply data bytes
-    const char* classes;  // reply classes it is sent to in a download; nullptr: all
     bool perSensor;       // sent once per installed sensor, payload = sensor number
-    int family;           // model family required, -1 for any
     BufferId target;      // where copies of its replies are kept (Unknown: not kept)
     const char* stepLabel;// download step indicator text, nullptr when none
 };

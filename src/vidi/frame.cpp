@@ -1,5 +1,6 @@
 #include "vidi/frame.h"
 
+#include "data/class_table.h"
 #include "vidi/status.h"
 
 #include <algorithm>
@@ -14,7 +15,7 @@ uint8_t ComputeChecksum(const uint8_t* bytes, size_t count)
     return c;
 }
 
-bool IsKnownReplyClass(uint8_t c) { return c == '3' || c == '4' || c == 'D' || c == 'U'; }
+bool IsKnownReplyClass(uint8_t c) { return IsKnownClass(static_cast<char>(c)); }
 
 void CFrame::Begin(uint16_t code, int replyLength, int payloadLength)
 {

@@ -1,5 +1,6 @@
 #include "vidi/inst_op_dlg.h"
 
+#include "data/class_table.h"
 #include "data/clock.h"
 #include "data/instrument_date.h"
 #include "vidi/command_catalogue.h"
@@ -131,16 +132,18 @@ void CInstOpDlg::DoTransfer()
         StepProgress();
     }
 
-    if (r.instrumentClass == 'U') {
-        DisplayOptions();
-        GeneralOptions();
-        Backlight();
-    }
-    if (r.instrumentClass == '4') {
-        DisplayOptions();
-        const uint8_t due[2] = {static_cast<uint8_t>(o.calibrationDueOn ? 1 : 0), static_cast<uint8_t>(o.daysPerCalibration)};
-        Write(SendsCalibrationDue(r.instrumentClass), cmd::kWriteCalibrationDue, 2, due, 2, [](CSentrova& rec, const uint8_t* p) { rec.DecodeCalibrationDue(p); });
-        GeneralOptions();
+    for (OptionWrite write : ClassRow(r).optionWrites) {
+        switch (write) {
+        case OptionWrite::DisplayOptions: DisplayOptions(); break;
+        case OptionWrite::GeneralOptions: GeneralOptions(); break;
+        case OptionWrite::Backlight: Backlight(); break;
+        case OptionWrite::CalibrationDue: {
+            // Sent whether or not it changed.
+            const uint8_t due[2] = {static_cast<uint8_t>(o.calibrationDueOn ? 1 : 0), static_cast<uint8_t>(o.daysPerCalibration)};
+            Write(true, cmd::kWriteCalibrationDue, 2, due, 2, [](CSentrova& rec, const uint8_t* p) { rec.DecodeCalibrationDue(p); });
+            break;
+        }
+        }
     }
 
     const auto log = DatalogOptionBytes(o.peakReadings, o.averageReadings, o.dataTagging, static_cast<uint8_t>(o.periodicInterval));

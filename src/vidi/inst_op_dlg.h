@@ -29,10 +29,6 @@ struct CInstrumentOptions {
     static CInstrumentOptions FromRecord(const CSentrova& r);
 };
 
-// Whether the options write sends the calibration due settings to an instrument of this
-// class (only class '4' has the command).
-inline bool SendsCalibrationDue(char instrumentClass) { return instrumentClass == '4'; }
-
 class CInstOpDlg : public CThreadDlg {
 public:
     explicit CInstOpDlg(CPortManager& app) : CThreadDlg(app, 223, "Instrument Options", "Updating Sensor Options") {}

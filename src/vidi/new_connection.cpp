@@ -1,5 +1,6 @@
 #include "vidi/new_connection.h"
 
+#include "data/class_table.h"
 #include "data/format.h"
 #include "vidi/datalog_dlg.h"
 #include "vidi/report_dlg.h"
@@ -60,7 +61,7 @@ bool ReadNewInstrument(CPortManager& app, ITransferHost& host, CSentrova& record
         out.stalled = out.stalled || session.IsStalled();
     }
     if (settings.newPeriodic && !abandon) {
-        if (record.instrumentClass == '3') {
+        if (!ClassRow(record).periodicLog) {
             prompt.ShowMessage("Periodic Datalog is not available for this instrument");
         } else {
             CPeriodicDlg periodic(app);
@@ -81,9 +82,9 @@ void HandOver(CLinkSession& session, std::unique_ptr<CSentrova> record, const Cr
               CDownloadOutcome& out)
 {
     IUserPrompt& prompt = session.Prompt();
-    if (record->instrumentClass == 'U') {
+    if (const float minimum = ClassRow(*record).minimumFirmware; minimum > 0.0f) {
         const float firmware = record->general.firmware == 0.0f ? 4.0f : record->general.firmware;
-        if (firmware < 2.0f) {
+        if (firmware < minimum) {
             prompt.ShowError("Instrument Firmware needs to be greater than 2.00");
             out.reason = "Instrument Firmware needs to be greater than 2.00";
             return;

@@ -1,5 +1,6 @@
 #include "vidi/report_dlg.h"
 
+#include "data/class_table.h"
 #include "data/format.h"
 #include "data/clock.h"
 #include "data/instrument_date.h"
@@ -16,6 +17,13 @@ int ReplyLength(uint16_t code)
 {
     const CCommand* c = FindCommand(code);
     return c ? c->replyLength : 0;
+}
+
+// The text of a step's indicator in the transfer window, nullptr when it has none.
+const char* StepLabel(uint16_t code)
+{
+    const CCommand* c = FindCommand(code);
+    return c ? c->stepLabel : nullptr;
 }
 
 } // namespace
@@ -103,7 +111,6 @@ void CReportDlg::DoTransfer()
     r.StoreReply(cmd::kIdentify, DecoderData(), static_cast<uint8_t>(DecoderDataLength()));
     r.instrumentClass = replyClass;
     r.instrumentId = replyId;
-    const char cls = r.instrumentClass;
 
     if (!ModelStep()) {
         MarkIncomplete();
@@ -111,34 +118,17 @@ void CReportDlg::DoTransfer()
         return;
     }
     if (FastTransfer()) TransferMode(1);
-    Step(cmd::kReadBattery, "Battery Information");
-    if (cls == 'U') {
-        Step(cmd::kReadBacklight, "BackLight");
-        Step(cmd::kReadGeneralOptions, "General Options");
-    }
-    Step(cmd::kReadDatalogOptions, "Dialog Options");
-    SetProgressRange(7 * r.general.installedCount + 8);
-    PerSensor(cmd::kReadSensorBasics, "Location %d");
-    PerSensor(cmd::kReadAlarms, "Sensor %d");
-    if (cls == 'U') {
-        Step(cmd::kReadDisplayOptions);
-        PerSensor(cmd::kReadSensorDates, "Manufacture Date");
-        PerSensor(cmd::kReadPartSerial, "Part && Serial Number");
-        PerSensor(cmd::kReadServiceTime, "Sensor Service Time");
-        PerSensor(cmd::kReadSpanTimes, "Suggested Span Time");
-    }
-    PerSensor(cmd::kReadCalibrationDates, "Last Zero Calibration");
-    if (cls == 'D' && r.general.family == kDuvane) Step(cmd::kReadRFHeader);
-    if (cls == '3') {
-        Step(cmd::kReadAlarmTime);
-        Step(cmd::kReadInstrumentLife);
-    }
-    if (cls == '4') {
-        Step(cmd::kReadDisplayOptions);
-        Step(cmd::kReadAlarmTime);
-        SetClock();
-        Step(cmd::kReadCalibrationDue);
-        Step(cmd::kReadGeneralOptions, "General Options");
+    bool rangeSet = false;
+    for (const CGeneralReply& reply : ClassRow(r).generalReplies) {
+        switch (reply.step) {
+        case ReplyStep::Once: Step(reply.code, StepLabel(reply.code)); break;
+        case ReplyStep::PerSensor:
+            if (!rangeSet) SetProgressRange(7 * r.general.installedCount + 8);
+            rangeSet = true;
+            PerSensor(reply.code, StepLabel(reply.code));
+            break;
+        case ReplyStep::SetClock: SetClock(); break;
+        }
     }
     if (FastTransfer()) {
         TransferMode(1);

@@ -20,7 +20,7 @@ private:
     bool ModelStep();
     // The step once per installed sensor, the sensor number as payload.
     void PerSensor(uint16_t code, const char* labelFormat);
-    // The set-clock step of class '4' (a failure marks the record incomplete, flag 1).
+    // The set-clock step of the classes whose clock a download sets (a failure marks the record incomplete, flag 1).
     void SetClock();
 };
 

@@ -1,5 +1,6 @@
 #include "views/page_registry.h"
 
+#include "data/class_table.h"
 #include "views/alarm_chart/alarm_grid.h"
 #include "views/alarm_chart/chart_page.h"
 #include "views/datalog/periodic_page.h"
@@ -29,26 +30,23 @@ CPageContent Alarms(CSentrova& record, uint32_t access)
     return {std::move(page.grid), page.edit, true, {}};
 }
 
-constexpr const char* kAllClasses = "";
-constexpr const char* kLogClasses = "3"; // class '3' keeps no periodic log
-
 } // namespace
 
 const CPageRow kPageRows[7] = {
     {"General Information", "general", kPageGeneral, ":/icons/page_general_32.png", ":/icons/page_general_16.png",
-     General, PageData::None, kAllClasses, PageAccess::Anyone, true, false},
+     General, PageData::None, PageAccess::Anyone, true, false},
     {"Periodic Data Log", "periodic", kPagePeriodic, ":/icons/page_periodic_32.png", ":/icons/page_periodic_16.png",
-     Periodic, PageData::PeriodicLog, kLogClasses, PageAccess::Anyone, true, false},
+     Periodic, PageData::PeriodicLog, PageAccess::Anyone, true, false},
     {"Session Data Log", "session", kPageSession, ":/icons/page_session_32.png", ":/icons/page_session_16.png",
-     Session, PageData::SessionLog, kAllClasses, PageAccess::Anyone, true, false},
+     Session, PageData::SessionLog, PageAccess::Anyone, true, false},
     {"Charts", "charts", kPageCharts, ":/icons/page_charts_32.png", ":/icons/page_charts_16.png", Charts,
-     PageData::PeriodicLog, kLogClasses, PageAccess::Anyone, true, true},
+     PageData::PeriodicLog, PageAccess::Anyone, true, true},
     {"Exposure", "exposure", kPageExposure, ":/icons/page_exposure_32.png", ":/icons/page_exposure_16.png", Exposure,
-     PageData::PeriodicLog, kLogClasses, PageAccess::Anyone, true, true},
+     PageData::PeriodicLog, PageAccess::Anyone, true, true},
     {"Alarms", "alarms", kPageAlarms, ":/icons/page_alarms_32.png", ":/icons/page_alarms_16.png", Alarms,
-     PageData::None, kAllClasses, PageAccess::AlarmCode, true, false},
+     PageData::None, PageAccess::AlarmCode, true, false},
     {"Options", "options", kPageOptions, ":/icons/page_options_32.png", ":/icons/page_options_16.png", nullptr,
-     PageData::None, kAllClasses, PageAccess::Anyone, false, false},
+     PageData::None, PageAccess::Anyone, false, false},
 };
 
 std::span<const CPageRow> PageRows() { return kPageRows; }
@@ -75,7 +73,8 @@ const CPageRow* PageRulesOf(int command)
 
 bool ServesClass(const CPageRow& row, char instrumentClass)
 {
-    return std::string_view(row.notForClasses).find(instrumentClass) == std::string_view::npos;
+    // A page of the periodic log is not for an instrument that keeps none.
+    return row.needs != PageData::PeriodicLog || ClassRow(instrumentClass, kAnyFamily).periodicLog;
 }
 
 bool HasPeriodicLog(const CSentrova& r) { return r.Buffer(BufferId::Periodic).Count() > 0 || !r.pdl.Items().empty(); }

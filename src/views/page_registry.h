@@ -61,7 +61,6 @@ struct CPageRow {
     const char* smallIcon; // resource path of the 16 x 16 icon
     PageBuilder build;     // the page's grid; nullptr for a page that is a form
     PageData needs;
-    const char* notForClasses; // the instrument classes the page does not serve ("" serves all)
     PageAccess access;
     bool textExport;            // the grid is exported as text ("Export File", `vidi export`)
     // With the log missing and the user agreeing to download it: true runs the update
@@ -81,7 +80,8 @@ const CPageRow* FindPageByName(std::string_view name);
 // chart command; nullptr for any other command.
 const CPageRow* PageRulesOf(int command);
 
-// Whether the page serves the record's instrument class.
+// Whether the page serves the instrument class (a page of the periodic log only the
+// classes that keep one).
 bool ServesClass(const CPageRow& row, char instrumentClass);
 // Whether the record holds the log the page is built from.
 bool HasPageData(const CPageRow& row, const CSentrova& record);

@@ -1,5 +1,6 @@
 #include "data/class_table.h"
 #include "data/general_data.h"
+#include "vidi/command_catalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -122,6 +123,20 @@ TEST(ClassTable, EveryClassAndFamilyAnswersAsTheRulesHaveIt)
             EXPECT_EQ(row.fifthSensorHighRF, e.fifthHighRF);
             EXPECT_EQ(row.minimumFirmware, e.minimumFirmware);
             EXPECT_EQ(Replies(row), ExpectedReplies(c, family));
+        }
+    }
+}
+
+TEST(ClassTable, DownloadStepsAreCommandsOfTheCatalogue)
+{
+    // Each step is asked as the catalogue builds it (per sensor or not) and, except the
+    // clock, keeps its copy in a buffer a document stores.
+    for (const CClassRow& row : ClassRows()) {
+        for (const CGeneralReply& r : row.generalReplies) {
+            const CCommand* c = FindCommand(r.code);
+            ASSERT_NE(c, nullptr) << r.code;
+            EXPECT_EQ(c->perSensor, r.step == ReplyStep::PerSensor) << c->name;
+            EXPECT_EQ(c->target == BufferId::Unknown, r.step == ReplyStep::SetClock) << c->name;
         }
     }
 }

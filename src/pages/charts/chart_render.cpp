@@ -1,5 +1,6 @@
 #include "pages/charts/chart_render.h"
 
+#include "data/class_table.h"
 #include "grid/qt/grid_view.h"
 #include "pages/charts/chart_single.h"
 #include "pages/charts/chart_view.h"
@@ -29,7 +30,7 @@ bool SaveWidget(QWidget& widget, const QSize& size, const QString& path)
 
 RenderStatus RenderChartPicture(CSentrova& record, int sensor, const QString& path, const QString& title, QString& error)
 {
-    if (record.instrumentClass == '3') {
+    if (!ClassRow(record).periodicLog) {
         error = "This Option is not available for this instrument";
         return RenderStatus::NotAvailable;
     }

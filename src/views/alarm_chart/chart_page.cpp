@@ -1,5 +1,6 @@
 #include "views/alarm_chart/chart_page.h"
 
+#include "data/class_table.h"
 #include "data/format.h"
 #include "grid/layouts.h"
 #include "views/instrument/page_rules.h"
@@ -11,11 +12,7 @@ using grid::CRange;
 
 namespace {
 
-bool UsesShortLayout(const CSentrova& r)
-{
-    const char c = r.instrumentClass;
-    return (c == '3' || c == '4' || c == 'D') && r.general.family != kDuvane;
-}
+bool UsesShortLayout(const CSentrova& r) { return ClassRow(r).shortChartLayout; }
 
 struct CAnchor {
     int row, col;
@@ -33,7 +30,7 @@ void WriteFullHeader(grid::CGrid& g, const CSentrova& r)
     g.SetValue(1, 4, TransferDate(r));
     g.SetValue(1, 5, TransferTime(r));
     g.SetValue(2, 4, gd.name);
-    if (r.instrumentClass == 'D') {
+    if (ClassRow(r).chartShowsId) {
         g.SetValue(2, 3, "Name / ID:");
         g.SetValue(2, 5, Format("%d", r.instrumentId));
     } else {
@@ -41,7 +38,7 @@ void WriteFullHeader(grid::CGrid& g, const CSentrova& r)
     }
     g.SetValue(3, 4, gd.modelName);
     g.SetValue(3, 5, gd.firmwareText);
-    const bool partNumbers = !(r.instrumentClass == '3' || r.instrumentClass == '4' || r.instrumentClass == 'D');
+    const bool partNumbers = ClassRow(r).layout == PageLayout::Full;
     for (int k = 0; k < 5; ++k) {
         const auto [row, col] = kFullAnchors[k];
         const CSensorData& s = r.sensors[static_cast<size_t>(k)];
@@ -126,8 +123,8 @@ std::vector<CChartCell> ChartCells(const CSentrova& r)
     std::vector<CChartCell> cells;
     const bool shortLayout = UsesShortLayout(r);
     cells.push_back({kTemperatureChart, shortLayout ? CRange{1, 6, 7, 10} : CRange{4, 1, 12, 5}});
-    if (!shortLayout && r.instrumentClass == 'U') cells.push_back({kPressureChart, {13, 1, 20, 5}});
-    const int slots = std::min(SensorSlotCount(r), shortLayout ? 4 : 5);
+    if (!shortLayout && ClassRow(r).pressureChart) cells.push_back({kPressureChart, {13, 1, 20, 5}});
+    const int slots = std::min(ClassRow(r).sensorSlots, shortLayout ? 4 : 5);
     for (int k = 0; k < slots; ++k)
         if (r.sensors[static_cast<size_t>(k)].hasData)
             cells.push_back({kSensorChart1 + k, shortLayout ? kShortSensorCells[k] : kFullSensorCells[k]});

@@ -1,5 +1,6 @@
 #include "views/alarm_chart/chart_series.h"
 
+#include "data/class_table.h"
 #include "data/format.h"
 #include "data/ole_date_time.h"
 #include "grid/layouts.h"
@@ -103,7 +104,8 @@ std::vector<CChartSeries> BuildChartFeeds(const CSentrova& r, const std::vector<
 {
     const std::vector<CChartCell> cells = ChartCells(r);
     const bool fullLayout = ChartLayoutName(r) == grid::kChartLayout;
-    const bool classU = r.instrumentClass == 'U';
+    // Atmospheric readings with pressure: temperature and pressure are charted apart.
+    const bool withPressure = ClassRow(r).pressureChart;
     const CChartSettings& cs = r.chart;
 
     std::vector<CChartSeries> charts;
@@ -118,7 +120,7 @@ std::vector<CChartSeries> BuildChartFeeds(const CSentrova& r, const std::vector<
             c.labelFormat = "%0.f C";
             NameImage(c, r, "temperature", "Temperature", "C");
             c.smallRangeDecimals = false;
-            c.timeLabels = !fullLayout && !classU;
+            c.timeLabels = !fullLayout && !withPressure;
             c.dateLabels = true;
             c.marginRule = fullLayout ? MarginRule::TemperaturePressure : MarginRule::Own;
             c.peakColour = c.averageColour = cs.peakColour;
@@ -156,7 +158,7 @@ std::vector<CChartSeries> BuildChartFeeds(const CSentrova& r, const std::vector<
             }
         } else if (item.kind == CPeriodicItem::kAtmospheric) {
             const double t = item.atmospheric.temperature;
-            if (classU) {
+            if (withPressure) {
                 if (temperature) temperature->AddSingleValue(kAverageSeries, item.time, t);
                 if (pressure) pressure->AddSingleValue(kPeakSeries, item.time, item.atmospheric.pressure);
             } else if (temperature) {
@@ -172,10 +174,9 @@ CSingleChart BuildSensorChart(const CSentrova& r, int sensor, const std::vector<
     CSingleChart page;
     const CGeneralData& g = r.general;
     const CSensorData& s = r.sensors[static_cast<size_t>(sensor)];
-    const bool classU = r.instrumentClass == 'U';
-    // The serial number is shown for classes 'U' and '4'; its label goes with it so that
-    // every value stays beside its own label.
-    const bool serial = classU || r.instrumentClass == '4';
+    const CClassRow& row = ClassRow(r);
+    // The serial number's label goes with it so that every value stays beside its own label.
+    const bool serial = row.serialOnSensorChart;
 
     std::vector<std::string> labels{"Name: ", "Model #: "};
     std::vector<std::string> values{g.name, g.modelName};
@@ -190,7 +191,7 @@ CSingleChart BuildSensorChart(const CSentrova& r, int sensor, const std::vector<
 
     std::vector<std::string> sensorLabels{Format("Sensor %d: ", sensor + 1), "Full Scale: "};
     std::vector<std::string> sensorValues{s.gasName, Format("%s %s", s.fullScaleText.c_str(), s.units.c_str())};
-    if (classU) {
+    if (row.sensorDetails) {
         sensorLabels.insert(sensorLabels.end(), {"PN/SN: ", "Manufacture Date: "});
         sensorValues.push_back(Format("%s/%s", s.partNumberText.c_str(), s.serialNumberText.c_str()));
         sensorValues.push_back(s.manufactureDateText);

@@ -1,5 +1,6 @@
 #include "views/datalog/datalog_header.h"
 
+#include "data/class_table.h"
 #include "data/format.h"
 #include "grid/layouts.h"
 #include "views/instrument/page_rules.h"
@@ -31,7 +32,7 @@ void WriteDatalogHeader(grid::CGrid& g, const CSentrova& record, const CHeaderCo
     g.SetValue(2, col.value, TransferDate(record));
     g.SetValue(2, col.time, TransferTime(record));
     g.SetValue(3, col.value, gd.name);
-    if (IsCompactHeaderClass(record.instrumentClass)) {
+    if (ClassRow(record).layout == PageLayout::Compact) {
         g.SetValue(4, 1, gd.modelName);
         g.SetValue(4, 3, "Model Number:");
         g.SetValue(4, col.value, gd.modelCode);

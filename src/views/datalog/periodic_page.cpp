@@ -1,5 +1,6 @@
 #include "views/datalog/periodic_page.h"
 
+#include "data/class_table.h"
 #include "data/format.h"
 #include "grid/layouts.h"
 #include "views/datalog/datalog_header.h"
@@ -139,8 +140,7 @@ void WriteGasRow(grid::CGrid& g, int r, CValueTexts& texts, const CPGasReading& 
 
 void WriteAtmosphericRow(grid::CGrid& g, int r, const CSentrova& record, const CPAtmospheric& a)
 {
-    const char cls = record.instrumentClass;
-    const bool temperatureOnly = cls == 'D' || cls == '3' || cls == '4';
+    const bool temperatureOnly = ClassRow(record).layout == PageLayout::Compact;
     g.SetValue(r, 3, temperatureOnly ? Format("Temperature: %d C", int(a.temperature))
                                      : Format("Atmospheric Reading: Pressure: %d mm: Temperature: %d C",
                                               int(a.pressure), int(a.temperature)));
@@ -160,7 +160,7 @@ void WriteAtmosphericRow(grid::CGrid& g, int r, const CSentrova& record, const C
 std::vector<int> PeriodicSensorSlots(const CSentrova& record)
 {
     std::vector<int> slots;
-    const int n = SensorSlotCount(record);
+    const int n = ClassRow(record).sensorSlots;
     for (int i = 0; i < n; ++i)
         if (record.sensors[static_cast<size_t>(i)].hasData) slots.push_back(i);
     return slots;
@@ -168,7 +168,7 @@ std::vector<int> PeriodicSensorSlots(const CSentrova& record)
 
 int PeriodicOxygenSlot(const CSentrova& record)
 {
-    if (record.instrumentClass != '4') return 1;
+    if (!ClassRow(record).oxygenByGasName) return 1;
     for (int i = 0; i < 5; ++i)
         if (EqualsNoCase(record.sensors[static_cast<size_t>(i)].gasName, "O2")) return i;
     return -1;

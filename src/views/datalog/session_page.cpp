@@ -1,5 +1,6 @@
 #include "views/datalog/session_page.h"
 
+#include "data/class_table.h"
 #include "data/format.h"
 #include "data/string_table.h"
 #include "grid/layouts.h"
@@ -189,9 +190,9 @@ private:
     {
         m_g.AppendRows(2);
         const int r = m_row;
-        const bool class3 = m_record.instrumentClass == '3';
-        Put(r, 1, class3 ? InstrumentLifeText(m_record) : std::string("Session:"), kTitle);
-        if (!class3) {
+        const bool lifeHeader = ClassRow(m_record).instrumentLifeHeader;
+        Put(r, 1, lifeHeader ? InstrumentLifeText(m_record) : std::string("Session:"), kTitle);
+        if (!lifeHeader) {
             Apply(r, 2, 9, kTitle);
             m_g.SetValue(r, 2,
                          Format("%s  %s  -  %s  %s", FormatTime(session.startTime, "%m/%d/%y").c_str(),
@@ -210,7 +211,7 @@ private:
             Apply(h, c, kDotRight);
         }
         Apply(h, 1, kDotLeft);
-        if (!class3) {
+        if (!lifeHeader) {
             static const char* const kTexts[] = {"Date", "Time", "Status", "Mode", "Battery", "", "Volts", "Hours", "Info"};
             for (int c = 1; c <= 9; ++c)
                 if (c != 6) m_g.SetValue(h, c, kTexts[c - 1]);

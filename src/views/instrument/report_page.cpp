@@ -1,5 +1,6 @@
 #include "views/instrument/report_page.h"
 
+#include "data/class_table.h"
 #include "data/format.h"
 #include "data/string_table.h"
 #include "grid/layouts.h"
@@ -49,8 +50,8 @@ void WriteOptions(grid::CGrid& g, const CSentrova& rec)
 void WriteIdentity(grid::CGrid& g, const CSentrova& rec)
 {
     const CGeneralData& gd = rec.general;
-    const char cls = rec.instrumentClass;
-    if (IsCompactHeaderClass(cls)) {
+    const CClassRow& row = ClassRow(rec);
+    if (row.layout == PageLayout::Compact) {
         g.SetValue(4, 1, gd.modelName);
         g.SetValue(4, 3, "Model Number:");
         g.SetValue(4, 5, gd.modelCode);
@@ -59,7 +60,7 @@ void WriteIdentity(grid::CGrid& g, const CSentrova& rec)
         g.SetValue(6, 3, "Serial Number");
         g.SetValue(6, 5, gd.serialText);
         g.SetValue(7, 3, "");
-        if (cls != '4') {
+        if (!row.optionFlags) {
             g.SetCovered({1, 7, 7, 11});
             g.SetValue(1, 7, "");
             g.ModifyStyle(1, 7, [](CCellStyle& s) { s.control = grid::Control::StaticText; });
@@ -74,13 +75,13 @@ void WriteIdentity(grid::CGrid& g, const CSentrova& rec)
     WriteOptions(g, rec);
 }
 
-void WriteRowLabels(grid::CGrid& g, char cls)
+void WriteRowLabels(grid::CGrid& g, const CClassRow& row)
 {
-    if (cls == '3' || cls == '4' || cls == 'D') {
+    if (row.layout == PageLayout::Compact) {
         g.SetValue(14, 1, "Last Zero Date:");
         g.SetValue(15, 1, "Last Calibration Date:");
-        const int firstEmpty = cls == 'D' ? 16 : 17;
-        if (cls != 'D') g.SetValue(16, 1, "Total Time in Alarm (in hours):");
+        const int firstEmpty = row.alarmHours ? 17 : 16;
+        if (row.alarmHours) g.SetValue(16, 1, "Total Time in Alarm (in hours):");
         for (int r = firstEmpty; r <= 20; ++r) g.SetValue(r, 1, "");
     }
 }
@@ -89,17 +90,17 @@ void WriteSensorColumn(grid::CGrid& g, const CSentrova& rec, int slot)
 {
     const int c = kSensorColumns[slot];
     const CSensorData& s = rec.sensors[static_cast<size_t>(slot)];
-    const char cls = rec.instrumentClass;
-    const bool classU = cls != '3' && cls != '4' && cls != 'D';
+    const CClassRow& row = ClassRow(rec);
+    const bool fullRows = row.layout == PageLayout::Full;
     if (!s.hasData) {
-        const int last = classU ? 20 : 15;
+        const int last = fullRows ? 20 : 15;
         for (int r = 11; r <= last; ++r) g.SetValue(r, c, "---");
         return;
     }
     g.SetValue(11, c, s.gasName);
     g.SetValue(12, c, s.units);
     g.SetValue(13, c, s.fullScaleText);
-    if (classU) {
+    if (fullRows) {
         const std::string* texts[] = {&s.partNumberText, &s.serialNumberText, &s.manufactureDateText,
                                       &s.installationDateText, &s.lastCalibrationDateText, &s.lastZeroDateText,
                                       &s.serviceTimeText};
@@ -108,7 +109,7 @@ void WriteSensorColumn(grid::CGrid& g, const CSentrova& rec, int slot)
     }
     g.SetValue(14, c, s.lastZeroDateText);
     g.SetValue(15, c, s.lastCalibrationDateText);
-    if (cls != 'D') g.SetValue(16, c, Format("%0#.2f", double(rec.alarmHours)));
+    if (row.alarmHours) g.SetValue(16, c, Format("%0#.2f", double(rec.alarmHours)));
 }
 
 void WriteAlarmBlock(grid::CGrid& g, const CSentrova& rec, int slot)
@@ -150,14 +151,15 @@ void FillReportGrid(grid::CGrid& g, const CSentrova& rec)
     g.SetValue(2, 6, TransferTime(rec));
     g.SetValue(3, 5, rec.general.name);
     WriteIdentity(g, rec);
-    WriteRowLabels(g, rec.instrumentClass);
+    const CClassRow& row = ClassRow(rec);
+    WriteRowLabels(g, row);
 
-    const int n = SensorSlotCount(rec);
+    const int n = row.sensorSlots;
     for (int slot = 0; slot < n; ++slot) {
         WriteSensorColumn(g, rec, slot);
         WriteAlarmBlock(g, rec, slot);
     }
-    if (HasFifthSensor(rec)) {
+    if (row.fifthSensor) {
         g.SetValue(10, 9, "5");
         g.SetBorder(10, 9, grid::Side::Top, grid::Pen::Solid);
         for (int i = 0; i < 4; ++i) g.SetValue(43 + i, 2, Format("%d", i + 1));
