@@ -13,7 +13,7 @@ if cluster=$(scripts/pg_test_cluster.sh start); then
 else
   echo "warning: no PostgreSQL test cluster; the PostgreSQL tests of the fleet register will not run" >&2
 fi
-# Most tests wait on a simulated serial link rather than on the processor, so twice as many
-# run at once as there are cores.
-ctest --test-dir build --output-on-failure --timeout 300 -j "$(( $(nproc) * 2 ))"
+# Most tests wait on a simulated serial link rather than on the processor, so six times as
+# many run at once as there are cores; a test of the windows counts twice (PROCESSORS 2).
+ctest --test-dir build --output-on-failure --timeout 300 -j "$(( $(nproc) * 6 ))"
 

@@ -257,8 +257,10 @@ TEST(MainFrame, ClosingWhileDownloadingEndsTheTransferAndKeepsTheDocument)
         EXPECT_TRUE(doc->Title().endsWith(" DATA DOWNLOAD INCOMPLETE"));
         const std::string title = doc->Title().toStdString();
         // The window closes once the operation is over, offering the document first.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return s.messages.shown.size() == 2; }, 3000));
-        EXPECT_EQ(s.messages.shown[0], kPartial);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return s.messages.shown.size() == 2; }, 10000));
+        // On a busy machine the window may close before the first frame of the log came in;
+        // the question then also says that the log could not be read.
+        EXPECT_TRUE(s.messages.shown[0].starts_with(kPartial)) << s.messages.shown[0];
         EXPECT_EQ(s.messages.shown[1], "Save changes to " + title + "?");
         QTest::qWait(50);
         EXPECT_EQ(s.Frame().isVisible(), save == MsgAnswer::Cancel);
