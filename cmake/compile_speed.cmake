@@ -4,7 +4,7 @@
 # every function, file and line; full debug information takes a third of the compile time
 # of a typical file and is what a Debug build is for. A value given on the command line or
 # changed in the cache is kept.
-if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_FLAGS_RELWITHDEBINFO STREQUAL "-O2 -g -DNDEBUG")
+if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND CMAKE_CXX_FLAGS_RELWITHDEBINFO STREQUAL "-O2 -g -DNDEBUG")
   set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O2 -g1 -DNDEBUG" CACHE STRING
       "Flags used by the CXX compiler during RELWITHDEBINFO builds." FORCE)
 endif()

@@ -30,7 +30,6 @@ public:
 
 private:
     QChart* m_chart;
-    std::time_t m_from = 0, m_to = 0;
     double m_top = 0;
     std::vector<QLineSeries*> m_levels, m_moments;
     std::vector<std::time_t> m_momentTimes;
