@@ -1,6 +1,7 @@
 // Decoding and opening large documents: 65,535 periodic frames (and 20,000 session
 // frames for the document), the most an instrument's logs can hold.
 #include "data/clock.h"
+#include "data/timeline.h"
 #include "document/document_file.h"
 #include "document/document_image.h"
 #include "sim/sample_record.h"
@@ -64,6 +65,28 @@ void BM_SaveLargeDocument(benchmark::State& state)
     std::remove(path.c_str());
 }
 BENCHMARK(BM_SaveLargeDocument)->Unit(benchmark::kMillisecond);
+
+// The timeline the pages, charts and exports read: the periodic part of 65,535 gas readings
+// (133,392 frames), built once per log and kept with the record, and the sessions part of
+// 20,000 session frames.
+void BM_BuildTimeline(benchmark::State& state)
+{
+    static const vidi::CSentrova* record = [] {
+        auto* r = new vidi::CSentrova;
+        vidi::sim::FillSampleRecord(*r, 133392, kSessionFrames);
+        return r;
+    }();
+    const unsigned part = static_cast<unsigned>(state.range(0));
+    size_t items = 0;
+    for (auto _ : state) {
+        const vidi::CTimeline t = vidi::BuildTimeline(*record, part);
+        items = t.readings.size() + t.atmospherics.size() + t.eventCount;
+        benchmark::DoNotOptimize(t.readings.data());
+    }
+    state.SetLabel(part == vidi::kTimelinePeriodic ? "periodic" : "sessions");
+    state.counters["items"] = static_cast<double>(items);
+}
+BENCHMARK(BM_BuildTimeline)->Arg(vidi::kTimelinePeriodic)->Arg(vidi::kTimelineSessions)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

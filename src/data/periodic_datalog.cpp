@@ -4,12 +4,31 @@
 #include "data/instrument_date.h"
 #include "data/ole_date_time.h"
 
+#include <atomic>
+
 namespace vidi {
 
 std::time_t InitialDatalogClock() { return MakeLocalTime(1998, 2, 2, 7, 0, 0); }
 
+namespace {
+
+uint64_t NextStamp()
+{
+    static std::atomic<uint64_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+} // namespace
+
+uint64_t CPDL::Stamp() const
+{
+    if (m_stamp == 0) m_stamp = NextStamp();
+    return m_stamp;
+}
+
 void CPDL::Reset()
 {
+    m_stamp = 0;
     m_items.clear();
     m_headers.clear();
     m_readingCount = 0;
@@ -61,6 +80,7 @@ void CPDL::DecodeValues(const uint8_t* d, bool peak)
 
 int CPDL::DecodeRecord(const uint8_t* d)
 {
+    m_stamp = 0;
     switch (d[0]) {
     case 1: {
         std::time_t date = m_clock;

@@ -72,6 +72,10 @@ public:
     std::time_t Clock() const { return m_clock; }
     std::time_t Interval() const { return m_interval; }
     void Reserve(size_t n) { m_items.reserve(n); }
+    // Changes after every record decoded and every reset, and is never the same for two
+    // different contents: what was built from a log is still good while its stamp is. Given
+    // on first asking after a change, so not to be asked from two threads at once.
+    uint64_t Stamp() const;
 
 private:
     CPeriodicItem& CurrentReading();
@@ -86,6 +90,7 @@ private:
     long m_current = -1; // index of the current gas reading, -1 for none
     CPGasReading m_carried;
     bool m_presencePending = false;
+    mutable uint64_t m_stamp = 0; // 0: changed since the last stamp was given
 };
 
 } // namespace vidi

@@ -9,6 +9,7 @@
 #include "data/rf_data.h"
 #include "data/sensor_data.h"
 #include "data/session_datalog.h"
+#include "data/timeline.h"
 
 #include <array>
 #include <cstdint>
@@ -130,6 +131,9 @@ public:
     CChartSettings chart;
     bool displayAtmospheric = true;
     bool sessionReportGas = true, sessionReportEvents = true, sessionReportAtmospheric = true;
+
+    // The periodic timeline built from pdl and sensors (see PeriodicTimelineOf).
+    mutable CPeriodicTimelineCache periodicTimeline;
 
 private:
     template <typename Fn> void ForEachCopy(BufferId buffer, uint16_t code, Fn fn);

@@ -20,7 +20,10 @@ struct CTimelineSensor {
     std::string gas, units;
     std::string label; // the gas name, or "Site: %d" for a slot without a sensor
     int resolution = 0;
+    double factor = 1.0; // of the resolution: a count times it is a value in the units
     bool oxygen = false; // its peak is the maximum and its average the minimum
+
+    bool operator==(const CTimelineSensor&) const = default;
 };
 using CTimelineSensors = std::array<CTimelineSensor, 5>;
 

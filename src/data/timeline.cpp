@@ -14,15 +14,10 @@ bool IsOxygen(const std::string& gas)
     return gas.size() == 2 && std::toupper(static_cast<unsigned char>(gas[0])) == 'O' && gas[1] == '2';
 }
 
-CSensorValue ValueOf(int32_t raw, bool present, double factor) { return {raw * factor, raw, present}; }
-
 void AddPeriodic(CTimeline& t, const std::vector<CPeriodicItem>& items, const std::vector<CPeriodicHeader>& headers)
 {
     t.headers.reserve(headers.size());
     for (const CPeriodicHeader& h : headers) t.headers.push_back({h.time, h.interval, h.position, h.dateDecoded});
-
-    std::array<double, 5> factors{};
-    for (size_t k = 0; k < 5; ++k) factors[k] = ResolutionFactor(t.sensors[k].resolution);
 
     size_t gasCount = 0;
     for (const CPeriodicItem& item : items) gasCount += item.kind == CPeriodicItem::kGas;
@@ -39,8 +34,8 @@ void AddPeriodic(CTimeline& t, const std::vector<CPeriodicItem>& items, const st
             r.interval = interval;
             r.position = position;
             for (size_t k = 0; k < 5; ++k) {
-                r.sensors[k].peak = ValueOf(item.gas.peak[k], item.gas.peakPresent[k], factors[k]);
-                r.sensors[k].average = ValueOf(item.gas.average[k], item.gas.averagePresent[k], factors[k]);
+                r.sensors[k].peak = {item.gas.peak[k], item.gas.peakPresent[k]};
+                r.sensors[k].average = {item.gas.average[k], item.gas.averagePresent[k]};
             }
         } else if (item.kind == CPeriodicItem::kAtmospheric) {
             t.atmospherics.push_back({item.time, position, item.atmospheric.pressure, item.atmospheric.temperature});
@@ -85,6 +80,7 @@ CTimelineSensors TimelineSensorsOf(const CSentrova& record)
         t.units = s.units;
         t.label = record.SensorLabel(static_cast<int>(k));
         t.resolution = s.resolution;
+        t.factor = ResolutionFactor(s.resolution);
         t.oxygen = IsOxygen(s.gasName);
     }
     return sensors;
@@ -104,6 +100,37 @@ CTimeline BuildTimeline(const CSentrova& record, unsigned parts)
     if (parts & kTimelinePeriodic) AddPeriodic(t, record.pdl.Items(), record.pdl.Headers());
     if (parts & kTimelineSessions) AddSessions(t, record);
     return t;
+}
+
+std::shared_ptr<const CTimeline> PeriodicTimelineOf(const CSentrova& record)
+{
+    CPeriodicTimelineCache& cache = record.periodicTimeline;
+    CTimelineSensors sensors = TimelineSensorsOf(record);
+    const std::lock_guard lock(cache.m_mutex);
+    if (!cache.m_timeline || cache.m_logStamp != record.pdl.Stamp() || cache.m_timeline->sensors != sensors) {
+        auto t = std::make_shared<CTimeline>();
+        t->sensors = std::move(sensors);
+        AddPeriodic(*t, record.pdl.Items(), record.pdl.Headers());
+        cache.m_timeline = std::move(t);
+        cache.m_logStamp = record.pdl.Stamp();
+    }
+    return cache.m_timeline;
+}
+
+CPeriodicTimelineCache::CPeriodicTimelineCache(const CPeriodicTimelineCache& other)
+{
+    const std::lock_guard lock(other.m_mutex);
+    m_timeline = other.m_timeline;
+    m_logStamp = other.m_logStamp;
+}
+
+CPeriodicTimelineCache& CPeriodicTimelineCache::operator=(const CPeriodicTimelineCache& other)
+{
+    if (this == &other) return *this;
+    const std::scoped_lock lock(m_mutex, other.m_mutex);
+    m_timeline = other.m_timeline;
+    m_logStamp = other.m_logStamp;
+    return *this;
 }
 
 CTimeline PeriodicTimeline(const CSentrova& record, const std::vector<CPeriodicItem>& items)

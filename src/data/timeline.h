@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,11 +21,11 @@ namespace vidi {
 
 class CSentrova;
 
-// One value of a sensor in a gas reading. A value that is not present holds the value the
-// instrument carried from the readings before (0 when there was none).
+// One value of a sensor in a gas reading: the count as logged; CTimeline::Value gives it in
+// the sensor's units. A value that is not present holds the count the instrument carried
+// from the readings before (0 when there was none).
 struct CSensorValue {
-    double value = 0.0; // in the sensor's units (the logged count times its resolution's factor)
-    int32_t raw = 0;    // the count as logged
+    int32_t raw = 0;
     bool present = false;
 };
 
@@ -72,6 +74,9 @@ struct CTimeline {
 
     size_t PeriodicCount() const { return readings.size() + atmospherics.size(); }
 
+    // A value of the sensor in `slot` in its units: the count times its resolution's factor.
+    double Value(size_t slot, const CSensorValue& v) const { return v.raw * sensors[slot].factor; }
+
     // Calls gas(const CGasReading&) and atmospheric(const CAtmosphericReading&) for the
     // readings of the periodic log in the order they were logged.
     template <typename Gas, typename Atmospheric> void VisitPeriodic(Gas gas, Atmospheric atmospheric) const
@@ -90,6 +95,27 @@ enum TimelinePart : unsigned { kTimelinePeriodic = 1, kTimelineSessions = 2, kTi
 
 // The timeline of `record`'s logs as they stand, with the parts asked for.
 CTimeline BuildTimeline(const CSentrova& record, unsigned parts = kTimelineAll);
+
+// The periodic part of `record`'s timeline, kept with the record: built on first use and
+// again only after the periodic log or the sensors changed. Pages and charts that are
+// built again on every visit share one. Safe to call from several threads.
+std::shared_ptr<const CTimeline> PeriodicTimelineOf(const CSentrova& record);
+
+// Where a record keeps its periodic timeline between uses. A copy of a record shares the
+// timeline built for the same content (it is never changed once built).
+class CPeriodicTimelineCache {
+public:
+    CPeriodicTimelineCache() = default;
+    CPeriodicTimelineCache(const CPeriodicTimelineCache& other);
+    CPeriodicTimelineCache& operator=(const CPeriodicTimelineCache& other);
+
+private:
+    friend std::shared_ptr<const CTimeline> PeriodicTimelineOf(const CSentrova& record);
+
+    mutable std::mutex m_mutex;
+    std::shared_ptr<const CTimeline> m_timeline;
+    uint64_t m_logStamp = 0; // the periodic log's stamp when it was built
+};
 
 // The periodic part of a timeline from log items as the periodic log decodes them (tests
 // and tools that build items by hand), with `record`'s sensors; it has no header records.

@@ -64,7 +64,8 @@ CExposureLog ExposureLogOf(const CSentrova& record)
 {
     CExposureLog log;
     log.serial = Format("%08d", static_cast<int>(record.general.serialNumber));
-    const CTimeline timeline = BuildTimeline(record, kTimelinePeriodic);
+    const std::shared_ptr<const CTimeline> kept = PeriodicTimelineOf(record);
+    const CTimeline& timeline = *kept;
     log.times.reserve(timeline.readings.size());
     for (const CGasReading& reading : timeline.readings) log.times.push_back(reading.time);
     for (size_t slot = 0; slot < record.sensors.size(); ++slot) {
@@ -80,8 +81,8 @@ CExposureLog ExposureLogOf(const CSentrova& record)
         c.peak.reserve(timeline.readings.size());
         for (const CGasReading& reading : timeline.readings) {
             const CSensorReading& v = reading.sensors[slot];
-            c.average.push_back(v.average.present ? v.average.value : kAbsent);
-            c.peak.push_back(v.peak.present ? v.peak.value : kAbsent);
+            c.average.push_back(v.average.present ? timeline.Value(slot, v.average) : kAbsent);
+            c.peak.push_back(v.peak.present ? timeline.Value(slot, v.peak) : kAbsent);
         }
         log.channels.push_back(std::move(c));
     }

@@ -40,8 +40,8 @@ CSensorReadings ReadingsOf(const CTimeline& timeline, size_t slot)
         const CSensorReading& v = reading.sensors[slot];
         if (!v.peak.present && !v.average.present) continue;
         r.times.push_back(reading.time);
-        r.peak.push_back(v.peak.present ? static_cast<float>(v.peak.value) : kNoValue);
-        r.average.push_back(v.average.present ? static_cast<float>(v.average.value) : kNoValue);
+        r.peak.push_back(v.peak.present ? static_cast<float>(timeline.Value(slot, v.peak)) : kNoValue);
+        r.average.push_back(v.average.present ? static_cast<float>(timeline.Value(slot, v.average)) : kNoValue);
     }
     return r;
 }
@@ -148,7 +148,8 @@ std::vector<CTick> TimeTicks(double min, double max, int maxTicks)
 std::vector<CChart> PeriodicCharts(const CSentrova& record, int columns)
 {
     std::vector<CChart> charts;
-    const CTimeline timeline = BuildTimeline(record, kTimelinePeriodic);
+    const std::shared_ptr<const CTimeline> kept = PeriodicTimelineOf(record);
+    const CTimeline& timeline = *kept;
     for (int slot : ReportedSlots(record)) {
         const CSensorData& s = record.sensors[size_t(slot)];
         if (!s.hasData) continue;

@@ -12,23 +12,6 @@
 
 namespace vidi {
 
-CInstrumentOptions CInstrumentOptions::FromRecord(const CSentrova& r)
-{
-    CInstrumentOptions o;
-    o.newId = r.instrumentId;
-    o.name = r.general.name;
-    o.display = DisplayFlagsOf(r);
-    o.general = GeneralFlagsOf(r);
-    o.dataTagging = r.dataTagging;
-    o.averageReadings = r.averageReadings;
-    o.peakReadings = r.peakReadings;
-    o.periodicInterval = r.periodicInterval;
-    o.calibrationDueOn = r.calibrationDueOn;
-    o.daysPerCalibration = r.daysPerCalibration;
-    o.backlightTime = r.general.backlightTime;
-    return o;
-}
-
 void CInstOpDlg::Write(bool changed, uint16_t code, int replyLength, const uint8_t* payload, int n,
                        void (*apply)(CSentrova&, const uint8_t*))
 {

@@ -24,9 +24,6 @@ struct CInstrumentOptions {
     bool calibrationDueOn = false;
     int daysPerCalibration = 30;
     COleDateTime backlightTime;
-
-    // The values the record holds (nothing would be sent).
-    static CInstrumentOptions FromRecord(const CSentrova& r);
 };
 
 class CInstOpDlg : public CThreadDlg {

@@ -8,6 +8,7 @@
 #include "vidi/new_connection.h"
 #include "vidi/rf_read_dlg.h"
 #include "vidi/rf_set_dlg.h"
+#include "views/instrument/options_write.h"
 
 using namespace vidi;
 using namespace vidi::test;
@@ -80,7 +81,7 @@ TEST(Upload, UnchangedOptionsSendOnlyWhatMustGo)
     auto record = Read(rig);
     ASSERT_TRUE(record);
     CInstOpDlg dlg(*rig.app);
-    dlg.options = CInstrumentOptions::FromRecord(*record);
+    dlg.options = views::OptionsWriteOf(settings::OptionValuesOf(*record));
     EXPECT_TRUE(RunInFrame(rig, dlg, *record));
     EXPECT_EQ(rig.Received(), (std::vector<std::string>{"0117 01", "0417 01 1E", "0117 01", "0117 00"}));
     EXPECT_GE(dlg.ProgressPosition(), 9); // every skipped step still moved the bar
@@ -93,7 +94,7 @@ TEST(Upload, ChangedOptionsNameAndClearedLogs)
     ASSERT_TRUE(record);
     ASSERT_GT(record->Buffer(BufferId::Periodic).Count(), 0u);
     CInstOpDlg dlg(*rig.app);
-    dlg.options = CInstrumentOptions::FromRecord(*record);
+    dlg.options = views::OptionsWriteOf(settings::OptionValuesOf(*record));
     dlg.options.name = "pump 7";
     dlg.options.newId = 12;
     dlg.options.display.displaySTEL = true;

@@ -84,17 +84,17 @@ TEST(Timeline, PeriodicRecordsBecomeTypedReadings)
         EXPECT_EQ(Local(g.time), row.time);
         EXPECT_EQ(g.interval, row.interval);
         EXPECT_EQ(g.position, i + 1);
-        EXPECT_DOUBLE_EQ(g.sensors[0].peak.value, row.peak1);
-        EXPECT_DOUBLE_EQ(g.sensors[0].average.value, row.average1);
-        EXPECT_DOUBLE_EQ(g.sensors[1].peak.value, row.peak2);
-        EXPECT_DOUBLE_EQ(g.sensors[1].average.value, row.average2);
-        EXPECT_DOUBLE_EQ(g.sensors[2].peak.value, row.peak3);
+        EXPECT_DOUBLE_EQ(t.Value(0, g.sensors[0].peak), row.peak1);
+        EXPECT_DOUBLE_EQ(t.Value(0, g.sensors[0].average), row.average1);
+        EXPECT_DOUBLE_EQ(t.Value(1, g.sensors[1].peak), row.peak2);
+        EXPECT_DOUBLE_EQ(t.Value(1, g.sensors[1].average), row.average2);
+        EXPECT_DOUBLE_EQ(t.Value(2, g.sensors[2].peak), row.peak3);
         EXPECT_EQ(g.sensors[2].peak.raw, 3);
         EXPECT_TRUE(g.sensors[2].peak.present);
         EXPECT_EQ(g.sensors[2].average.present, row.average3Present);
         EXPECT_FALSE(g.sensors[3].peak.present || g.sensors[3].average.present);
     }
-    EXPECT_EQ(FormatResolution(t.readings[0].sensors[1].peak.value, t.sensors[1].resolution), "20.90");
+    EXPECT_EQ(FormatResolution(t.Value(1, t.readings[0].sensors[1].peak), t.sensors[1].resolution), "20.90");
     EXPECT_EQ(t.readings[1].sensors[0].peak.raw, -2);
 
     // Oxygen is told apart, whatever the case of its name; uninstalled slots are sites.
@@ -111,6 +111,37 @@ TEST(Timeline, PeriodicRecordsBecomeTypedReadings)
     ASSERT_TRUE(span);
     EXPECT_EQ(span->first, t.atmospherics[0].time);
     EXPECT_EQ(span->last, t.readings[2].time);
+}
+
+// The periodic timeline is kept with the record while its log and sensors stay as they are;
+// a record decoded into, a sensor read again, a cleared log or an assigned log gives a new one.
+TEST(Timeline, KeptPeriodicTimelineFollowsTheLogAndTheSensors)
+{
+    CSentrova r = MakeRecord('U', 0, {{0, "CO"}});
+    test::AddPeriodic(r, {Header(2004, 3, 1, 2400, 4), {4, 0x01, 0, 10}});
+    const std::shared_ptr<const CTimeline> first = PeriodicTimelineOf(r);
+    EXPECT_EQ(PeriodicTimelineOf(r), first);
+    const CSentrova copy = r;
+    EXPECT_EQ(PeriodicTimelineOf(copy), first) << "a copy holds the same log";
+
+    test::AddPeriodic(r, {{4, 0x01, 0, 20}});
+    const std::shared_ptr<const CTimeline> grown = PeriodicTimelineOf(r);
+    ASSERT_EQ(grown->readings.size(), 2u);
+    EXPECT_EQ(grown->Value(0, grown->readings[1].sensors[0].peak), 20.0);
+    EXPECT_EQ(first->readings.size(), 1u) << "a timeline handed out never changes";
+    EXPECT_EQ(PeriodicTimelineOf(copy), first);
+
+    r.sensors[0].resolution = 6; // read again with a tenth of a unit
+    const std::shared_ptr<const CTimeline> tenths = PeriodicTimelineOf(r);
+    EXPECT_DOUBLE_EQ(tenths->Value(0, tenths->readings[1].sensors[0].peak), 2.0);
+
+    CSentrova other = MakeRecord('U', 0, {{0, "CO"}, {1, "H2S"}});
+    (void)PeriodicTimelineOf(other);
+    other.pdl = copy.pdl;
+    EXPECT_EQ(PeriodicTimelineOf(other)->readings.size(), 1u);
+
+    r.ClearPeriodicData();
+    EXPECT_TRUE(PeriodicTimelineOf(r)->readings.empty());
 }
 
 TEST(Timeline, SessionEventsAreDecodedOnceIntoTypedValues)

@@ -100,7 +100,7 @@ CChartRange::CChartRange(const CChartSettings& s) : m_used(s.useTimeRange)
 
 const char* SensorLabelFormat(const CSensorData& sensor) { return sensor.resolution >= 5 ? "%0#.2f" : "%0.f"; }
 
-std::vector<CChartSeries> BuildChartFeeds(const CSentrova& record) { return BuildChartFeeds(record, BuildTimeline(record, kTimelinePeriodic)); }
+std::vector<CChartSeries> BuildChartFeeds(const CSentrova& record) { return BuildChartFeeds(record, *PeriodicTimelineOf(record)); }
 
 std::vector<CChartSeries> BuildChartFeeds(const CSentrova& r, const CTimeline& timeline)
 {
@@ -155,7 +155,8 @@ std::vector<CChartSeries> BuildChartFeeds(const CSentrova& r, const CTimeline& t
         for (size_t k = 0; k < sensors.size(); ++k) {
             if (!sensors[k]) continue;
             const CSensorReading& v = reading.sensors[k];
-            sensors[k]->AddReading(reading.time, static_cast<float>(v.peak.value), static_cast<float>(v.average.value));
+            sensors[k]->AddReading(reading.time, static_cast<float>(timeline.Value(k, v.peak)),
+                                   static_cast<float>(timeline.Value(k, v.average)));
         }
     }
     for (const CAtmosphericReading& a : timeline.atmospherics) {
@@ -173,7 +174,7 @@ std::vector<CChartSeries> BuildChartFeeds(const CSentrova& r, const CTimeline& t
 
 CSingleChart BuildSensorChart(const CSentrova& record, int sensor)
 {
-    return SensorChartOf(record, sensor, BuildTimeline(record, kTimelinePeriodic));
+    return SensorChartOf(record, sensor, *PeriodicTimelineOf(record));
 }
 
 CSingleChart SensorChartOf(const CSentrova& r, int sensor, const CTimeline& timeline)
@@ -226,8 +227,10 @@ CSingleChart SensorChartOf(const CSentrova& r, int sensor, const CTimeline& time
     const CChartRange range(r.chart);
     for (const CGasReading& reading : timeline.readings) {
         if (!range.Contains(reading.time)) continue;
-        const CSensorReading& v = reading.sensors[static_cast<size_t>(sensor)];
-        c.AddReading(reading.time, static_cast<float>(v.peak.value), static_cast<float>(v.average.value));
+        const auto slot = static_cast<size_t>(sensor);
+        const CSensorReading& v = reading.sensors[slot];
+        c.AddReading(reading.time, static_cast<float>(timeline.Value(slot, v.peak)),
+                     static_cast<float>(timeline.Value(slot, v.average)));
     }
     return page;
 }

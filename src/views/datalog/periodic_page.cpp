@@ -104,20 +104,21 @@ void WriteHeadings(grid::CGrid& g, const CSentrova& record)
 // part of building the page.
 class CValueTexts {
 public:
-    CValueTexts(const CSentrova& record, grid::CGrid& g) : m_record(record), m_grid(g), m_na(g.InternText("NA")) {}
-    grid::TextId Text(size_t slot, double value)
+    CValueTexts(const CTimeline& timeline, grid::CGrid& g) : m_timeline(timeline), m_grid(g), m_na(g.InternText("NA")) {}
+    // The text of a value, kept by the count the instrument logged.
+    grid::TextId Text(size_t slot, const CSensorValue& v)
     {
-        auto [it, added] = m_texts[slot].try_emplace(value);
-        if (added) it->second = m_grid.InternText(FormatResolution(value, m_record.sensors[slot].resolution));
+        auto [it, added] = m_texts[slot].try_emplace(v.raw);
+        if (added) it->second = m_grid.InternText(FormatResolution(m_timeline.Value(slot, v), m_timeline.sensors[slot].resolution));
         return it->second;
     }
     grid::TextId NotAvailable() const { return m_na; }
 
 private:
-    const CSentrova& m_record;
+    const CTimeline& m_timeline;
     grid::CGrid& m_grid;
     grid::TextId m_na;
-    std::array<std::unordered_map<double, grid::TextId>, 5> m_texts;
+    std::array<std::unordered_map<int32_t, grid::TextId>, 5> m_texts;
 };
 
 void WriteTimeCells(grid::CGrid& g, int r, std::time_t t, const CRowStyles& st)
@@ -134,8 +135,8 @@ void WriteGasRow(grid::CGrid& g, int r, CValueTexts& texts, const CGasReading& g
     for (int slot : slots) {
         const auto i = static_cast<size_t>(slot);
         const CSensorReading& v = gas.sensors[i];
-        g.SetCellText(r, c, v.average.present ? texts.Text(i, v.average.value) : texts.NotAvailable(), st.value);
-        g.SetCellText(r, c + 1, v.peak.present ? texts.Text(i, v.peak.value) : texts.NotAvailable(), st.value);
+        g.SetCellText(r, c, v.average.present ? texts.Text(i, v.average) : texts.NotAvailable(), st.value);
+        g.SetCellText(r, c + 1, v.peak.present ? texts.Text(i, v.peak) : texts.NotAvailable(), st.value);
         c += 2;
     }
 }
@@ -178,7 +179,8 @@ int PeriodicOxygenSlot(const CSentrova& record)
 
 void FillPeriodicGrid(grid::CGrid& g, const CSentrova& record)
 {
-    const CTimeline timeline = BuildTimeline(record, kTimelinePeriodic);
+    const std::shared_ptr<const CTimeline> kept = PeriodicTimelineOf(record);
+    const CTimeline& timeline = *kept;
     const int needed = static_cast<int>(timeline.PeriodicCount()) + kFirstDataRow;
     if (g.RowCount() < needed) g.SetRowCount(needed);
     if (g.ColCount() < 12) g.SetColCount(12);
@@ -190,7 +192,7 @@ void FillPeriodicGrid(grid::CGrid& g, const CSentrova& record)
 
     const std::vector<int> slots = PeriodicSensorSlots(record);
     const CRowStyles styles(g);
-    CValueTexts texts(record, g);
+    CValueTexts texts(timeline, g);
     int r = kFirstDataRow;
     timeline.VisitPeriodic(
         [&](const CGasReading& reading) {

@@ -1,6 +1,7 @@
 #include "views/instrument/options_form.h"
 
 #include "data/format.h"
+#include "data/timeline.h"
 
 #include <vector>
 
@@ -22,7 +23,7 @@ std::optional<std::string> COptionsForm::SaveBeforeClearQuestion() const
     const CSentrova& record = Record();
     std::vector<std::string> held;
     const int readings = record.pdl.ReadingCount();
-    if (Control(ctl::kClearPeriodic).checked && !record.pdl.Items().empty())
+    if (Control(ctl::kClearPeriodic).checked && PeriodicSpan(record))
         held.push_back(Format("periodic datalog (%d reading%s)", readings, readings == 1 ? "" : "s"));
     const int sessions = static_cast<int>(record.Sessions().size());
     if (Control(ctl::kClearSession).checked && sessions > 0)
