@@ -127,6 +127,8 @@ std::string FormatTime(std::time_t t, const char* fmt)
     return StrFTime(tm, fmt);
 }
 
+std::string FormatTime(const std::tm& local, const char* fmt) { return StrFTime(local, fmt); }
+
 std::time_t MakeLocalTime(int year, int month, int day, int hour, int minute, int second)
 {
     std::tm tm{};

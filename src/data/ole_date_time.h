@@ -49,6 +49,8 @@ private:
 
 // strftime of the local time of a 64-bit time (datalog times).
 std::string FormatTime(std::time_t t, const char* fmt);
+// strftime of a local time already broken down (several texts of one time).
+std::string FormatTime(const std::tm& local, const char* fmt);
 // Local midnight-based construction; normalises out-of-range days as mktime does.
 std::time_t MakeLocalTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
 

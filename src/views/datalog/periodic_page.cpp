@@ -9,6 +9,8 @@
 #include "views/instrument/page_rules.h"
 
 #include <array>
+#include <ctime>
+#include <optional>
 #include <unordered_map>
 
 namespace vidi::views {
@@ -121,12 +123,36 @@ private:
     std::array<std::unordered_map<int32_t, grid::TextId>, 5> m_texts;
 };
 
-void WriteTimeCells(grid::CGrid& g, int r, std::time_t t, const CRowStyles& st)
-{
-    g.SetCell(r, 1, FormatTime(t, "%m-%d-%Y"), st.date);
-    g.SetCell(r, 2, FormatTime(t, "%I:%M:%S %p"), st.time);
-    for (int c = 3; c <= 12; ++c) g.SetStyle(r, c, st.data);
-}
+// The date and time cells of the readings' rows: one conversion to local time a row, and
+// the date's text made once a day.
+class CTimeCells {
+public:
+    CTimeCells(grid::CGrid& g, const CRowStyles& st) : m_grid(g), m_styles(st) {}
+
+    void Write(int r, std::time_t t)
+    {
+        std::tm local{};
+        if (!localtime_r(&t, &local)) { // no text for a time the clock cannot show
+            m_grid.SetCell(r, 1, "", m_styles.date);
+            m_grid.SetCell(r, 2, "", m_styles.time);
+        } else {
+            if (!m_date || local.tm_yday != m_day || local.tm_year != m_year) {
+                m_date = m_grid.InternText(FormatTime(local, "%m-%d-%Y"));
+                m_day = local.tm_yday;
+                m_year = local.tm_year;
+            }
+            m_grid.SetCellText(r, 1, *m_date, m_styles.date);
+            m_grid.SetCell(r, 2, FormatTime(local, "%I:%M:%S %p"), m_styles.time);
+        }
+        for (int c = 3; c <= 12; ++c) m_grid.SetStyle(r, c, m_styles.data);
+    }
+
+private:
+    grid::CGrid& m_grid;
+    const CRowStyles& m_styles;
+    std::optional<grid::TextId> m_date;
+    int m_day = 0, m_year = 0;
+};
 
 void WriteGasRow(grid::CGrid& g, int r, CValueTexts& texts, const CGasReading& gas, const std::vector<int>& slots,
                  const CRowStyles& st)
@@ -193,16 +219,17 @@ void FillPeriodicGrid(grid::CGrid& g, const CSentrova& record)
     const std::vector<int> slots = PeriodicSensorSlots(record);
     const CRowStyles styles(g);
     CValueTexts texts(timeline, g);
+    CTimeCells times(g, styles);
     int r = kFirstDataRow;
     timeline.VisitPeriodic(
         [&](const CGasReading& reading) {
-            WriteTimeCells(g, r, reading.time, styles);
+            times.Write(r, reading.time);
             WriteGasRow(g, r, texts, reading, slots, styles);
             ++r;
         },
         [&](const CAtmosphericReading& a) {
             if (!record.displayAtmospheric) return;
-            WriteTimeCells(g, r, a.time, styles);
+            times.Write(r, a.time);
             WriteAtmosphericRow(g, r, record, a);
             ++r;
         });
