@@ -9,7 +9,7 @@
 #include "data/rf_data.h"
 #include "data/sensor_data.h"
 #include "data/session_datalog.h"
-#include "data/timeline.h"
+#include "data/timeline_cache.h"
 
 #include <array>
 #include <cstdint>

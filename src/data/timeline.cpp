@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <mutex>
 
 namespace vidi {
 namespace {
@@ -115,22 +116,6 @@ std::shared_ptr<const CTimeline> PeriodicTimelineOf(const CSentrova& record)
         cache.m_logStamp = record.pdl.Stamp();
     }
     return cache.m_timeline;
-}
-
-CPeriodicTimelineCache::CPeriodicTimelineCache(const CPeriodicTimelineCache& other)
-{
-    const std::lock_guard lock(other.m_mutex);
-    m_timeline = other.m_timeline;
-    m_logStamp = other.m_logStamp;
-}
-
-CPeriodicTimelineCache& CPeriodicTimelineCache::operator=(const CPeriodicTimelineCache& other)
-{
-    if (this == &other) return *this;
-    const std::scoped_lock lock(m_mutex, other.m_mutex);
-    m_timeline = other.m_timeline;
-    m_logStamp = other.m_logStamp;
-    return *this;
 }
 
 CTimeline PeriodicTimeline(const CSentrova& record, const std::vector<CPeriodicItem>& items)

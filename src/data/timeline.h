@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <ctime>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -100,22 +99,6 @@ CTimeline BuildTimeline(const CSentrova& record, unsigned parts = kTimelineAll);
 // again only after the periodic log or the sensors changed. Pages and charts that are
 // built again on every visit share one. Safe to call from several threads.
 std::shared_ptr<const CTimeline> PeriodicTimelineOf(const CSentrova& record);
-
-// Where a record keeps its periodic timeline between uses. A copy of a record shares the
-// timeline built for the same content (it is never changed once built).
-class CPeriodicTimelineCache {
-public:
-    CPeriodicTimelineCache() = default;
-    CPeriodicTimelineCache(const CPeriodicTimelineCache& other);
-    CPeriodicTimelineCache& operator=(const CPeriodicTimelineCache& other);
-
-private:
-    friend std::shared_ptr<const CTimeline> PeriodicTimelineOf(const CSentrova& record);
-
-    mutable std::mutex m_mutex;
-    std::shared_ptr<const CTimeline> m_timeline;
-    uint64_t m_logStamp = 0; // the periodic log's stamp when it was built
-};
 
 // The periodic part of a timeline from log items as the periodic log decodes them (tests
 // and tools that build items by hand), with `record`'s sensors; it has no header records.
