@@ -97,7 +97,8 @@ CTimeline BuildTimeline(const CSentrova& record, unsigned parts = kTimelineAll);
 
 // The periodic part of `record`'s timeline, kept with the record: built on first use and
 // again only after the periodic log or the sensors changed. Pages and charts that are
-// built again on every visit share one. Safe to call from several threads.
+// built again on every visit share one. Several threads may ask at once, as long as none
+// changes or copies the record meanwhile.
 std::shared_ptr<const CTimeline> PeriodicTimelineOf(const CSentrova& record);
 
 // The periodic part of a timeline from log items as the periodic log decodes them (tests
