@@ -3,11 +3,14 @@
 #include "data/class_table.h"
 #include "data/event_words.h"
 #include "data/format.h"
+#include "data/ole_date_time.h"
 #include "data/timeline.h"
 #include "grid/layouts.h"
 #include "views/datalog/datalog_header.h"
 #include "views/datalog/report_styles.h"
 
+#include <ctime>
+#include <string>
 #include <unordered_map>
 
 namespace vidi::views {
@@ -213,10 +216,13 @@ private:
         m_row += 2;
     }
 
+    // One conversion to local time for both texts; no text for a time the clock cannot show.
     void WriteTimeCells(int r, std::time_t t)
     {
-        Put(r, 1, FormatTime(t, "%m-%d-%Y"), kDate);
-        Put(r, 2, FormatTime(t, "%I:%M:%S %p"), kTime);
+        std::tm local{};
+        const bool shown = localtime_r(&t, &local) != nullptr;
+        Put(r, 1, shown ? FormatTime(local, "%m-%d-%Y") : std::string(), kDate);
+        Put(r, 2, shown ? FormatTime(local, "%I:%M:%S %p") : std::string(), kTime);
     }
 
     void AddStatusRow(int s, std::time_t t, const CPowerEvent& power)
